@@ -1,0 +1,99 @@
+#include "settings/SettingsSidebar.h"
+
+#include "clipboard/ClipFonts.h"
+#include "clipboard/ClipLabel.h"
+#include "clipboard/ClipSymbolView.h"
+#include "ui/BrandPalette.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace norvelle {
+
+namespace {
+
+constexpr int sidebarWidth = 170;
+constexpr int rowHeight = 32;
+constexpr qreal rowRadius = 6;
+
+} // namespace
+
+SettingsSidebarRow::SettingsSidebarRow(SettingsPane pane, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_pane(pane)
+{
+    const QString title = settingsPaneRawValue(pane);
+    setText(title);
+    setAccessibleName(title);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(rowHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 0, 12, 0);
+    layout->setSpacing(8);
+    auto* icon = new ClipSymbolView(settingsPaneSymbol(pane), 13, &ClipColors::secondaryText, this);
+    icon->setFixedWidth(16);
+    layout->addWidget(icon);
+    layout->addWidget(new ClipLabel(title, clipFont(12, QFont::Medium), &ClipColors::label, this));
+    layout->addStretch(1);
+}
+
+void SettingsSidebarRow::setCurrent(bool current)
+{
+    if (m_current != current) {
+        m_current = current;
+        update();
+    }
+}
+
+void SettingsSidebarRow::paintEvent(QPaintEvent*)
+{
+    if (!m_current) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = brandPurple();
+    fill.setAlphaF(0.18f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()), rowRadius, rowRadius);
+}
+
+SettingsSidebar::SettingsSidebar(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedWidth(sidebarWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    QWidget* header = ClipLabel::withSymbol(QStringLiteral("gearshape"), QStringLiteral("Norvelle Settings"),
+        clipFont(13, QFont::Bold), 6, this);
+    header->setContentsMargins(0, 0, 0, 4);
+    layout->addWidget(header);
+    for (const SettingsPane pane : allSettingsPanes) {
+        auto* row = new SettingsSidebarRow(pane, this);
+        connect(row, &QAbstractButton::clicked, this, [this, pane] { emit paneChosen(pane); });
+        m_rows.emplace(pane, row);
+        layout->addWidget(row);
+    }
+    layout->addStretch(1);
+}
+
+void SettingsSidebar::setCurrentPane(SettingsPane pane)
+{
+    for (const auto& [rowPane, row] : m_rows) {
+        row->setCurrent(rowPane == pane);
+    }
+}
+
+void SettingsSidebar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool dark = ClipColors::isDarkScheme(palette());
+    painter.fillRect(rect(), dark ? QColor::fromRgbF(0.09f, 0.09f, 0.10f) : palette().color(QPalette::Base));
+}
+
+} // namespace norvelle
