@@ -1,0 +1,87 @@
+#include "sticky/StickyTransparencyView.h"
+
+#include "ui/ViewFont.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace norvelle {
+
+namespace {
+
+// The slider works in thousandths, fine enough to move without visible steps.
+constexpr int kSliderScale = 1000;
+
+QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    QColor secondary = palette.color(QPalette::WindowText);
+    secondary.setAlphaF(0.55);
+    palette.setColor(QPalette::WindowText, secondary);
+    label->setPalette(palette);
+    return label;
+}
+
+// A stored opacity that is no number shows as opaque rather than as garbage.
+double finiteOpacity(double opacity)
+{
+    return std::isfinite(opacity) ? opacity : StickyTransparencyView::maximumOpacity;
+}
+
+} // namespace
+
+StickyTransparencyView::StickyTransparencyView(double opacity, QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedWidth(220);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(10);
+    auto* header = new QHBoxLayout;
+    header->addWidget(secondaryLabel(QStringLiteral("Transparency"), viewFont(11, QFont::DemiBold), this));
+    header->addStretch();
+    // The system font's digits are of one width, so the figure does not jitter while sliding.
+    m_percent = secondaryLabel({}, viewFont(11, QFont::Medium), this);
+    header->addWidget(m_percent);
+    column->addLayout(header);
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setRange(int(minimumOpacity * kSliderScale), int(maximumOpacity * kSliderScale));
+    column->addWidget(m_slider);
+    setOpacity(opacity);
+    connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
+        m_percent->setText(percentText(value / double(kSliderScale)));
+        emit opacityChanged(value / double(kSliderScale));
+    });
+    setFixedHeight(sizeHint().height());
+}
+
+void StickyTransparencyView::setOpacity(double opacity)
+{
+    const QSignalBlocker quiet(m_slider);
+    m_slider->setValue(int(std::lround(std::clamp(finiteOpacity(opacity), minimumOpacity, maximumOpacity) * kSliderScale)));
+    m_percent->setText(percentText(opacity));
+}
+
+double StickyTransparencyView::opacity() const
+{
+    return m_slider->value() / double(kSliderScale);
+}
+
+QString StickyTransparencyView::percentText() const
+{
+    return m_percent->text();
+}
+
+QString StickyTransparencyView::percentText(double opacity)
+{
+    return QString::number(std::llround(finiteOpacity(opacity) * 100)) + QLatin1Char('%');
+}
+
+} // namespace norvelle
