@@ -1,0 +1,54 @@
+#include "sticky/ColorSwatch.h"
+
+#include "ui/HexColor.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace norvelle {
+
+ColorSwatch::ColorSwatch(const QString& hex, const QString& name, bool isSelected, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_hex(hex)
+    , m_selected(isSelected)
+{
+    setToolTip(name);
+    setAccessibleName(name);
+    setMinimumHeight(36);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void ColorSwatch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    const double scale = underMouse() ? 1.06 : 1.0;
+    painter.translate(centre);
+    painter.scale(scale, scale);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colorFromHexOrWhite(m_hex));
+    painter.drawEllipse(QPointF(), 14, 14);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 0, 0, 26), 0.5));
+    painter.drawEllipse(QPointF(), 13.75, 13.75);
+    if (!m_selected) {
+        return;
+    }
+    // The tick and ring read only a six-digit colour; anything else counts as light.
+    const std::optional<QColor> exact = colorFromHex(m_hex);
+    const bool dark = exact && 0.2126 * exact->redF() + 0.7152 * exact->greenF() + 0.0722 * exact->blueF() < 0.5;
+    const QColor tick = dark ? QColor(Qt::white) : QColor(Qt::black);
+    painter.setPen(QPen(dark ? QColor(Qt::white) : QColor(0x00, 0x7A, 0xFF), 2));
+    painter.drawEllipse(QPointF(), 16, 16);
+    QPainterPath mark;
+    mark.moveTo(-4, 0);
+    mark.lineTo(-1.2, 3);
+    mark.lineTo(4.5, -3.5);
+    painter.setPen(QPen(tick, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(mark);
+}
+
+} // namespace norvelle
