@@ -20,6 +20,9 @@ QString advice(const ObjectStoreError& error)
             .arg(QFileInfo(error.file()).fileName());
     case ObjectStoreError::Code::ReadOnly:
         return QStringLiteral("Norvelle needs to write to it: give your user write access to the file and its folder.");
+    case ObjectStoreError::Code::LinkTargetMissing:
+        return QStringLiteral("If the file it links to is on another disk or in a synced folder, connect or mount that "
+                              "first, or point the link to your notes file.");
     case ObjectStoreError::Code::Unavailable:
         return QStringLiteral("Another program may be using it, or the disk may be full: close that program or free "
                               "some space.");

@@ -36,7 +36,8 @@ class ObjectStore {
 public:
     static inline const QString inMemoryPath = QStringLiteral(":memory:");
 
-    // Opens and loads the store at `path` (inMemoryPath for one that never touches the disk).
+    // Opens and loads the store at `path` (inMemoryPath for one that never touches the disk), a
+    // path resolvedPath() gave: every check looks for the companions beside it.
     // Returns null and sets `error` when it cannot be loaded.
     static std::unique_ptr<ObjectStore> open(const QString& path, const ObjectModel& model,
         std::optional<ObjectStoreError>& error);
@@ -60,10 +61,18 @@ public:
     // holding the main thread until SQLite's write lock is free.
     bool isSavingInBackground() const { return m_backgroundSaves > 0; }
 
+    // The file the store at `path` is kept in, to hand to every call here: when `path` is a
+    // symbolic link to a file, that file (SQLite opens it and keeps -wal and -shm beside it),
+    // else `path`. Empty, with `error` set, when a link names nothing (a folder not mounted
+    // yet): a store made there would hide the notes.
+    static QString resolvedPath(const QString& path, std::optional<ObjectStoreError>& error);
+
     // Renames the database and its -wal and -shm companions to "<file>.broken-<UTC time>",
     // "<file>.broken-<UTC time>-wal" and "-shm", so the set still opens as one database for a
-    // recovery. Returns the new paths of the files that existed; false when one could not move.
-    static bool moveFilesAside(const QString& path, QStringList* movedTo = nullptr);
+    // recovery. Returns the new paths of the files that existed, the database first. The
+    // companions move first: at the first rename that fails, the files already moved are put
+    // back, `failure` says which could not move and why, and it returns false.
+    static bool moveFilesAside(const QString& path, QStringList* movedTo = nullptr, QString* failure = nullptr);
     // Renames, as moveFilesAside does, the -wal and -shm beside `path` that are not regular files
     // (a folder, a pipe, a link to a device): they hold no log, and the store opens without them.
     // The store and a regular -wal, which holds the last saves, stay. False when one could not move.
@@ -112,7 +121,7 @@ private:
     static inline const QStringList companionSuffixes {QStringLiteral("-wal"), QStringLiteral("-shm")};
 
     ObjectStore(QString path, const ObjectModel& model, std::unique_ptr<SqliteConnection> connection);
-    static bool moveAside(const QString& path, const QStringList& suffixes, QStringList* movedTo);
+    static bool moveAside(const QString& path, const QStringList& suffixes, QStringList* movedTo, QString* failure);
     // Something is at `file`, but no regular file.
     static bool isStray(const QString& file);
     std::optional<ObjectStoreError> load();

@@ -12,6 +12,7 @@ public:
         Unavailable, // locked by another program, disk full, input/output error
         ReadOnly, // the file can be read but not written
         NoAccess, // this user may not read and write the -wal or -shm beside the file
+        LinkTargetMissing, // the store is a symbolic link naming nothing (a folder not mounted yet)
         NotReadable, // not a database, a damaged one, or one laid out by another program
         IncompatibleModel, // the stored attributes cannot be migrated to the model
         ReadFailed, // a fetch failed

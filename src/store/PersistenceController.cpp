@@ -46,7 +46,15 @@ PersistenceController& PersistenceController::shared()
 
 PersistenceController::PersistenceController(bool inMemory)
 {
-    const QString path = inMemory ? ObjectStore::inMemoryPath : storePath();
+    std::optional<ObjectStoreError> error;
+    // Once, before anything else: the checks, the companions and the files set aside are all
+    // those of the file a link names.
+    const QString path = inMemory ? ObjectStore::inMemoryPath : ObjectStore::resolvedPath(storePath(), error);
+    if (error) {
+        m_loadError = error;
+        logger().fault(QStringLiteral("The note store cannot be opened: ") + error->localizedDescription());
+        return;
+    }
     if (!inMemory) {
         ObjectStore::moveStrayCompanionsAside(path, &m_companionsSetAside);
     }
@@ -54,7 +62,6 @@ PersistenceController::PersistenceController(bool inMemory)
         logger().error(QStringLiteral("Files beside the note store that were not regular files were moved aside to: ")
             + m_companionsSetAside.join(", "));
     }
-    std::optional<ObjectStoreError> error;
     m_container = openStore(path, error);
     if (m_container) {
         return;
@@ -69,7 +76,14 @@ PersistenceController::PersistenceController(bool inMemory)
     // in the files set aside for a recovery. A store that is locked, read-only or on a full
     // disk is left where it is: an empty store in its place would hide every note.
     if (error->isUnusableFile()) {
-        ObjectStore::moveFilesAside(path, &m_filesSetAside);
+        QString failure;
+        if (!ObjectStore::moveFilesAside(path, &m_filesSetAside, &failure)) {
+            // An empty store beside files that stayed would take up their log or hide them.
+            m_loadError = ObjectStoreError(ObjectStoreError::Code::CannotOpen,
+                QStringLiteral("%1, and it could not be set aside: %2").arg(error->localizedDescription(), failure));
+            logger().fault(QStringLiteral("The note store cannot be opened: ") + m_loadError->localizedDescription());
+            return;
+        }
         logger().error(QStringLiteral("The note store files were moved aside to: ") + m_filesSetAside.join(", "));
     }
     m_container = openStore(path, error);

@@ -27,13 +27,15 @@ public:
     // The process's controller, loading the store on first use.
     static PersistenceController& shared();
 
-    // Loads the store at storePath(), or one in memory. A -wal or -shm beside it that is not a
-    // regular file is moved aside first, and the store opens without it. A store file that is
-    // damaged, of an incompatible model or of another program is moved aside with its companions
-    // and an empty store is loaded. Nothing is deleted. Any other failure (locked, read-only,
-    // full, a companion this user may not read and write) is tried once more and leaves the
-    // files as they are. When the second load fails too, loadError() says why and the controller
-    // must not be used.
+    // Loads the store at storePath(), or one in memory. When storePath() is a symbolic link,
+    // everything below happens to the file it names, and the link stays; a link that names
+    // nothing fails the load at once and is left as it is. A -wal or -shm beside the store that
+    // is not a regular file is moved aside first, and the store opens without it. A store file
+    // that is damaged, of an incompatible model or of another program is moved aside with its
+    // companions and an empty store is loaded; when one of them cannot be renamed, all stay and
+    // the load fails. Nothing is deleted. Any other failure (locked, read-only, full, a companion
+    // this user may not read and write) is tried once more and leaves the files as they are.
+    // When the second load fails too, loadError() says why and the controller must not be used.
     explicit PersistenceController(bool inMemory = false);
     ~PersistenceController();
     PersistenceController(const PersistenceController&) = delete;

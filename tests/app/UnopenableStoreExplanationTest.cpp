@@ -110,3 +110,43 @@ TEST(UnopenableStoreExplanation, AFileOfTheStoreTheUserMayNotReadAndWriteIsNamed
     ASSERT_FALSE(store.loadError());
     EXPECT_EQ(store.viewContext().fetch(StickyNote::fetchRequest()).at(0)->title(), "kept");
 }
+
+// The store kept in a synced folder or on another disk that is not there yet: an empty store in
+// its place would show no note and, once the folder is back, stand for the user's notes.
+TEST(UnopenableStoreExplanation, ALinkedStoreThatIsNotThereIsNamedWithItsLinkAndNothingTakesItsPlace)
+{
+    const QString path = PersistenceController::storePath();
+    const QString mount = test::TestHomeListener::home() + "/mount";
+    const QString file = mount + "/synced/notes.sqlite";
+    ASSERT_TRUE(QDir().mkpath(PersistenceController::storeDirectory()));
+    ASSERT_TRUE(QFile::link(file, path));
+    // Not mounted, then mounted without the folder synced yet.
+    for (const bool mounted : {false, true}) {
+        if (mounted) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        }
+        const QString output = launchInChild(test::TestHomeListener::home());
+        EXPECT_TRUE(output.contains("explained: Norvelle can't open your notes.")) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("The note store %1 is a link to %2, which is not there").arg(path, file)))
+            << output.toStdString();
+        EXPECT_TRUE(output.contains("connect or mount that first, or point the link to your notes file")) << output.toStdString();
+        EXPECT_TRUE(output.contains("launched: no")) << output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(file)) << mounted;
+        EXPECT_EQ(QFileInfo(path).symLinkTarget().toStdString(), file.toStdString()) << mounted;
+        EXPECT_EQ(QDir(PersistenceController::storeDirectory()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            QStringList {"Norvelle.sqlite"});
+    }
+
+    // Once the notes are there, they open through the link.
+    QFile::remove(path);
+    {
+        PersistenceController store;
+        StickyNote::insert(store.viewContext())->setTitle("synced");
+        store.save();
+    }
+    ASSERT_TRUE(QFile::rename(path, file));
+    ASSERT_TRUE(QFile::link(file, path));
+    PersistenceController store;
+    ASSERT_FALSE(store.loadError());
+    EXPECT_EQ(store.viewContext().fetch(StickyNote::fetchRequest()).at(0)->title(), "synced");
+}

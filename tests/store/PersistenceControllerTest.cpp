@@ -43,6 +43,23 @@ int noteCount(PersistenceController& controller)
     return controller.viewContext().count(StickyNote::fetchRequest());
 }
 
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The store kept as `file` in another folder, linked from where Norvelle looks, with a -wal that
+// is no log and an -shm beside it.
+void linkUnreadableStore(const QString& file)
+{
+    writeFile(file, QByteArray(8192, '\x5a'));
+    writeFile(file + "-wal", "wal bytes");
+    writeFile(file + "-shm", "shm bytes");
+    QDir().mkpath(storeDir());
+    ASSERT_TRUE(QFile::link(file, PersistenceController::storePath()));
+}
+
 } // namespace
 
 TEST(PersistenceController, EveryAttributeSurvivesAReopen)
@@ -357,4 +374,52 @@ TEST(PersistenceController, AStoreThatCannotBeOpenedIsLeftAsItIsAndSaysWhy)
     PersistenceController controller;
     EXPECT_FALSE(controller.loadError());
     EXPECT_EQ(controller.viewContext().fetch(StickyNote::fetchRequest()).at(0)->title(), "locked away");
+}
+
+// Set aside beside the file the link names, and the new store made there: the link goes on
+// naming the user's store.
+TEST(PersistenceController, AnUnreadableStoreBehindALinkIsSetAsideBesideItsFileAndTheLinkKeepsWorking)
+{
+    const QString file = test::TestHomeListener::home() + "/synced/notes.sqlite";
+    linkUnreadableStore(file);
+    {
+        PersistenceController controller;
+        ASSERT_FALSE(controller.loadError());
+        EXPECT_EQ(noteCount(controller), 0);
+        const QStringList aside = controller.filesSetAside();
+        ASSERT_EQ(aside.size(), 3);
+        EXPECT_TRUE(aside[0].startsWith(file + ".broken-"));
+        EXPECT_EQ(contents(aside[0]), QByteArray(8192, '\x5a'));
+        EXPECT_EQ(contents(aside[0] + "-wal"), "wal bytes");
+        EXPECT_EQ(aside[2], aside[0] + "-shm");
+        StickyNote::insert(controller.viewContext())->setTitle("fresh");
+        controller.save();
+    }
+    EXPECT_EQ(QFileInfo(PersistenceController::storePath()).symLinkTarget().toStdString(), file.toStdString());
+    EXPECT_TRUE(QDir(storeDir()).entryList({"*.broken-*"}, QDir::AllEntries | QDir::System).isEmpty());
+    PersistenceController controller;
+    ASSERT_FALSE(controller.loadError());
+    EXPECT_TRUE(controller.filesSetAside().isEmpty());
+    EXPECT_EQ(controller.viewContext().fetch(StickyNote::fetchRequest()).at(0)->title(), "fresh");
+}
+
+// A name the store's own rename takes but its log's does not (too long for the disk): the
+// store never leaves its log, and no new store is made beside that log.
+TEST(PersistenceController, AStoreWhoseLogCannotBeSetAsideStaysWholeWhereItIsAndTheLoadSaysWhy)
+{
+    const QString file = test::TestHomeListener::home() + "/synced/" + QString(219, 'n') + ".sqlite";
+    linkUnreadableStore(file);
+    const QStringList before = QDir(QFileInfo(file).path()).entryList(QDir::Files);
+    {
+        PersistenceController controller;
+        ASSERT_TRUE(controller.loadError());
+        EXPECT_TRUE(controller.loadError()->localizedDescription().contains(file + "-wal could not be renamed"))
+            << controller.loadError()->localizedDescription().toStdString();
+        EXPECT_TRUE(controller.filesSetAside().isEmpty());
+    }
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files), before);
+    EXPECT_EQ(contents(file), QByteArray(8192, '\x5a'));
+    EXPECT_EQ(contents(file + "-wal"), "wal bytes");
+    EXPECT_TRUE(QFileInfo::exists(file + "-shm"));
+    EXPECT_EQ(QFileInfo(PersistenceController::storePath()).symLinkTarget().toStdString(), file.toStdString());
 }

@@ -93,8 +93,8 @@ void xdotool(const QStringList& arguments)
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(' ').toStdString();
 }
 
-// A new note from the hot key, with `text` typed into it (its title once saved).
-void newStickyWithText(const QString& text)
+// A new note from the hot key, with the keyboard.
+void newSticky()
 {
     const int untitled = windowsTitled(QStringLiteral("Untitled"));
     xdotool({"key", "super+shift+n"});
@@ -104,6 +104,12 @@ void newStickyWithText(const QString& text)
         return norvelle::test::xdotoolOutput({"getactivewindow", "getwindowname"}).trimmed() == "Untitled";
     },
         waitMs));
+}
+
+// A new note from the hot key, with `text` typed into it (its title once saved).
+void newStickyWithText(const QString& text)
+{
+    newSticky();
     xdotool({"type", "--delay", "20", text});
     ASSERT_TRUE(norvelle::test::waitUntil([&] { return windowsTitled(text) == 1; }, waitMs)) << text.toStdString();
 }
@@ -150,6 +156,67 @@ TEST(ProcessLife, StickiesOpenAtTheTerminationSignalAreSavedAndTheNextLaunchOpen
     QThread::msleep(1500);
     EXPECT_EQ(windowsTitled(QStringLiteral("first sticky")), 0);
     EXPECT_EQ(windowsTitled(QStringLiteral("second sticky")), 0);
+}
+
+// The store kept in another folder, with a link to it where Norvelle looks: SQLite keeps the log
+// beside the file the link names, and a kill leaves the last notes in that log.
+TEST(ProcessLife, NotesInTheLogOfAStoreBehindALinkOutliveAKillAndTheLinkStays)
+{
+    const QString path = norvelle::PersistenceController::storePath();
+    const QString synced = norvelle::test::TestHomeListener::home() + "/synced";
+    const QString file = synced + "/notes.sqlite";
+    {
+        norvelle::PersistenceController store;
+        ASSERT_FALSE(store.loadError());
+    }
+    ASSERT_TRUE(QDir().mkpath(synced));
+    ASSERT_TRUE(QFile::rename(path, file));
+    ASSERT_TRUE(QFile::link(file, path));
+
+    // Long enough that the store grows by pages only its log holds.
+    QStringList typed;
+    {
+        RunningProgram program;
+        ASSERT_TRUE(program.process().waitForStarted(waitMs));
+        ASSERT_TRUE(norvelle::test::waitUntil([&] { return program.isListening(); }, waitMs));
+        for (const QString& title : QStringList {"first of three", "second of three", "third of three"}) {
+            QString text = title;
+            for (int line = 1; line <= 60; ++line) {
+                text += QStringLiteral("\nline %1 of %2, kept in a synced folder").arg(line).arg(title);
+            }
+            typed << text;
+            norvelle::test::runProgram("xclip", {"-selection", "clipboard"}, text.toUtf8());
+            newSticky();
+            xdotool({"key", "ctrl+v"});
+            // Named by its first line once saved.
+            ASSERT_TRUE(norvelle::test::waitUntil([&] { return windowsTitled(title) == 1; }, waitMs)) << title.toStdString();
+        }
+        ::kill(static_cast<pid_t>(program.process().processId()), SIGKILL);
+        ASSERT_TRUE(program.process().waitForFinished(waitMs));
+    }
+    // Beyond its header, the log holds the notes.
+    ASSERT_GT(QFileInfo(file + "-wal").size(), 32);
+
+    {
+        RunningProgram relaunched;
+        ASSERT_TRUE(relaunched.process().waitForStarted(waitMs));
+        ASSERT_TRUE(norvelle::test::waitUntil([&] { return relaunched.isListening(); }, waitMs));
+        ::kill(static_cast<pid_t>(relaunched.process().processId()), SIGTERM);
+        ASSERT_TRUE(relaunched.process().waitForFinished(waitMs));
+    }
+    EXPECT_EQ(QFileInfo(path).symLinkTarget().toStdString(), file.toStdString());
+    EXPECT_EQ(QDir(norvelle::PersistenceController::storeDirectory()).entryList({"Norvelle.sqlite*"}, QDir::AllEntries | QDir::System),
+        QStringList {"Norvelle.sqlite"});
+    EXPECT_TRUE(QDir(synced).entryList({"*.broken-*"}, QDir::AllEntries | QDir::System).isEmpty());
+    norvelle::PersistenceController store;
+    ASSERT_FALSE(store.loadError());
+    EXPECT_TRUE(store.filesSetAside().isEmpty());
+    QStringList texts;
+    for (const auto& note : store.viewContext().fetch(norvelle::StickyNote::fetchRequest())) {
+        texts << note->plainText();
+    }
+    texts.sort();
+    EXPECT_EQ(texts.join("\n---\n").toStdString(), typed.join("\n---\n").toStdString());
 }
 
 // Wrapped at word boundaries, a megabyte with no place to break a line held the program for
