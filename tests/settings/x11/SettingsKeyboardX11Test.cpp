@@ -121,5 +121,63 @@ TEST_F(SettingsKeyboardX11Test, EscapeClosesAnOpenListFirstAndSettingsOnTheSecon
     EXPECT_TRUE(waitUntil([this] { return !window()->isVisible(); }, waitMs));
 }
 
+TEST_F(SettingsKeyboardX11Test, TabGoesThroughEveryPaneTopToBottomOncePerControl)
+{
+    ASSERT_TRUE(devicesSettled());
+    ASSERT_TRUE(showWithKeyboard());
+    for (const SettingsPane pane : allSettingsPanes) {
+        SettingsForm& form = open<SettingsForm>(pane);
+        view().sidebar()->row(pane)->setFocus(Qt::MouseFocusReason);
+        const QList<QWidget*> stops = tabStopsIn(&form);
+        ASSERT_FALSE(stops.isEmpty()) << settingsPaneRawValue(pane).toStdString();
+        EXPECT_FALSE(stops.contains(&form)) << settingsPaneRawValue(pane).toStdString() << ": the pane is a stop";
+        expectReadingOrder(stops);
+    }
+
+    // Signed out, the form comes first and the devices' button last.
+    auto& account = open<AccountPane>(SettingsPane::account);
+    view().sidebar()->row(SettingsPane::account)->setFocus(Qt::MouseFocusReason);
+    QList<QWidget*> stops = tabStopsIn(&account);
+    ASSERT_TRUE(account.signInForm());
+    ASSERT_FALSE(stops.isEmpty());
+    EXPECT_TRUE(account.signInForm()->isAncestorOf(stops.first())) << name(stops.first()).toStdString();
+    EXPECT_EQ(stops.last(), account.devicesView()->refreshButton());
+
+    // Signed in, the rows listed later come between the card and the buttons below them.
+    server.reply("/v1/devices", devices({device(attestation.deviceIdentifier(), "ann-laptop"), device("nvd_office", "Office desktop")}));
+    signInDirectly();
+    controller.close();
+    ASSERT_TRUE(showWithKeyboard());
+    ASSERT_TRUE(waitUntil([&] { return account.devicesView()->rows().size() == 2; }, waitMs));
+    view().sidebar()->row(SettingsPane::account)->setFocus(Qt::MouseFocusReason);
+    stops = tabStopsIn(&account);
+    EXPECT_EQ(stops, QList<QWidget*>({account.signOutButton(), account.devicesView()->rows()[1]->removeButton(), account.devicesView()->refreshButton(), account.deleteAccountButton()}));
+}
+
+TEST_F(SettingsKeyboardX11Test, TheRetentionChoicesAreOneStopOnTheChosenOne)
+{
+    ASSERT_TRUE(showWithKeyboard());
+    auto& pane = open<ClipboardPane>(SettingsPane::clipboard);
+    StoredChoicePicker* picker = pane.retentionPicker();
+    view().sidebar()->row(SettingsPane::clipboard)->setFocus(Qt::MouseFocusReason);
+
+    EXPECT_EQ(tabStopsIn(&pane), QList<QWidget*>({picker->button("days7")}));
+
+    // The arrows move within the group and choose; Tab out and back finds the new choice.
+    QWidget* lastRow = view().sidebar()->row(SettingsPane::privacy);
+    lastRow->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(press("Tab", lastRow), picker->button("days7"));
+    ASSERT_EQ(press("Down", picker->button("days7")), picker->button("days30"));
+    EXPECT_EQ(UserDefaults::standard().string(storedSettings::clipboardRetentionMode.key), "days30");
+    EXPECT_EQ(press("Up", picker->button("days30")), picker->button("days7"));
+    EXPECT_EQ(press("Up", picker->button("days7")), picker->button("hours24"));
+    ASSERT_TRUE(press("shift+Tab", picker->button("hours24")));
+    EXPECT_EQ(tabStopsIn(&pane), QList<QWidget*>({picker->button("hours24")}));
+
+    // A choice made elsewhere moves the stop with it.
+    UserDefaults::standard().set(storedSettings::clipboardRetentionMode.key, "session");
+    EXPECT_EQ(tabStopsIn(&pane), QList<QWidget*>({picker->button("session")}));
+}
+
 } // namespace
 } // namespace norvelle
