@@ -7,6 +7,7 @@
 #include "clipboard/ClipboardMonitor.h"
 #include "core/NorvelleShortcutsProfile.h"
 #include "ui/BadgeLabel.h"
+#include "ui/CloseOnEscape.h"
 #include "ui/CountedNoun.h"
 #include "ui/PlainButton.h"
 #include "ui/RoundedPainting.h"
@@ -240,7 +241,7 @@ void ClipboardStripView::makeKeyboardLayer()
     };
     bind(QKeySequence(Qt::Key_Up), [this] { moveSelection(-1); });
     bind(QKeySequence(Qt::Key_Down), [this] { moveSelection(+1); });
-    bind(QKeySequence(Qt::Key_Escape), [this] {
+    closeOnEscape(*this, [this] {
         if (m_callbacks.onDismiss)
             m_callbacks.onDismiss();
     });

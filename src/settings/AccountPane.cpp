@@ -50,6 +50,8 @@ AccountPane::AccountPane(SettingsAccountState& state, QWidget* parent)
     m_deleteError = deletion->addText(QString(), 11, &SchemeColors::destructive);
 
     connect(&m_state, &SettingsAccountState::changed, this, &AccountPane::refresh);
+    // After the view has put in the rows of the new list.
+    connect(&m_state.devices(), &ConnectedDevices::changed, this, &AccountPane::restoreTabOrder);
     refresh();
 }
 
@@ -101,6 +103,7 @@ void AccountPane::refresh()
             },
             m_state.services().auth, m_state.services().google);
         m_signedOutLayout->addWidget(m_signInForm);
+        restoreTabOrder();
     }
 
     m_deleteAccount->setText(m_state.deletingAccount() ? QStringLiteral("Deleting…") : QStringLiteral("Delete Account…"));

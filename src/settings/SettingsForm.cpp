@@ -8,6 +8,25 @@
 
 namespace norvelle {
 
+namespace {
+
+// Every control Tab may stop at under `parent`, in the order the form was put together.
+void collectTabStops(const QWidget& parent, QList<QWidget*>& stops)
+{
+    for (QObject* child : parent.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow()) {
+            continue;
+        }
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()) {
+            stops << widget;
+        }
+        collectTabStops(*widget, stops);
+    }
+}
+
+} // namespace
+
 SettingsForm::SettingsForm(QWidget* parent)
     : QScrollArea(parent)
 {
@@ -24,6 +43,8 @@ SettingsForm::SettingsForm(QWidget* parent)
     content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     useThinScrollBar(*verticalScrollBar());
+    // Tab goes through the controls; the pane around them takes no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 SettingsSection* SettingsForm::addSection(const QString& header)
@@ -42,6 +63,15 @@ QList<SettingsSection*> SettingsForm::sections() const
         }
     }
     return sections;
+}
+
+void SettingsForm::restoreTabOrder()
+{
+    QList<QWidget*> stops;
+    collectTabStops(*widget(), stops);
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        setTabOrder(stops[i - 1], stops[i]);
+    }
 }
 
 } // namespace norvelle

@@ -19,6 +19,11 @@ public:
     // Every section, in order (tests and panes that show or hide one).
     QList<SettingsSection*> sections() const;
 
+protected:
+    // Controls added after the form was built join the end of the window's Tab chain; this puts
+    // them back in the form's order, top to bottom.
+    void restoreTabOrder();
+
 private:
     QVBoxLayout* m_sections = nullptr;
 };

@@ -60,6 +60,12 @@ void StoredChoicePicker::showStored()
         m_group->button(int(i))->setChecked(m_options[i].second == stored);
     }
     m_group->setExclusive(true);
+    // The group is one Tab stop, on the marked button (the first while none is); the arrows move
+    // within it. Qt gives every button a stop until one of them has had the focus.
+    QAbstractButton* stop = m_group->checkedButton() ? m_group->checkedButton() : m_group->button(0);
+    for (QAbstractButton* button : m_group->buttons()) {
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 } // namespace norvelle

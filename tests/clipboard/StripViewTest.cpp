@@ -105,7 +105,7 @@ TEST_F(StripViewTest, EmptyHistoryShowsTheEmptyStateAndStillOffersClearAll)
 TEST_F(StripViewTest, NothingIsBoundToReturnOrCtrlDigitsWhileTheListIsEmpty)
 {
     showActive(strip());
-    EXPECT_EQ(boundKeys(), QStringList({"Down", "Esc", "Up"}));
+    EXPECT_EQ(boundKeys(), QStringList({"Down", "Up"}));
     key(Qt::Key_Return);
     key(Qt::Key_1, Qt::ControlModifier);
     key(Qt::Key_Down);
@@ -115,7 +115,7 @@ TEST_F(StripViewTest, NothingIsBoundToReturnOrCtrlDigitsWhileTheListIsEmpty)
     setTexts(2);
     strip().searchField()->setText(QStringLiteral("zzz"));
     EXPECT_EQ(strip().content(), ClipboardStripView::Content::noMatch);
-    EXPECT_EQ(boundKeys(), QStringList({"Down", "Esc", "Up"}));
+    EXPECT_EQ(boundKeys(), QStringList({"Down", "Up"}));
     key(Qt::Key_Return);
     EXPECT_TRUE(events.isEmpty());
 }
@@ -128,7 +128,7 @@ TEST_F(StripViewTest, TenRowsShowNineBadgesAndBindCtrl1ToCtrl9)
         EXPECT_EQ(ClipStripList::badgeText(index), QStringLiteral("Ctrl+%1").arg(index + 1));
     EXPECT_TRUE(ClipStripList::badgeText(9).isEmpty());
     const QStringList keys = boundKeys();
-    EXPECT_EQ(keys.size(), 3 + 2 + 9) << keys.join(u',').toStdString();
+    EXPECT_EQ(keys.size(), 2 + 2 + 9) << keys.join(u',').toStdString();
     EXPECT_FALSE(keys.contains("Ctrl+0"));
 
     key(Qt::Key_3, Qt::ControlModifier);
