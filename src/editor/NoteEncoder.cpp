@@ -3,10 +3,10 @@
 #include "editor/ChecklistMarkerAttachment.h"
 #include "editor/EditorColors.h"
 #include "editor/EditorFonts.h"
-#include "editor/TableEditing.h"
 #include "editor/TextStorage.h"
 #include "platform/HugePages.h"
 #include "rtf/ParagraphContinuation.h"
+#include "rtf/PlaceholderMark.h"
 #include "rtf/RtfDocumentCapture.h"
 #include "rtf/RtfWriter.h"
 
@@ -43,8 +43,9 @@ struct ObjectFragment {
 };
 
 // The characters of a stretch of blocks as the note's plain text has them before its boxes
-// become tokens (every block separator a line break, none after the document's last block),
-// and the fragments of the blocks that hold an object character. Each format is classified once.
+// become tokens (every block separator a line break, none after the document's last block, no
+// placeholder of the editor's), and the fragments of the blocks that hold an object character.
+// Each format is classified once.
 class TextReader {
 public:
     explicit TextReader(const QTextDocument& document)
@@ -59,20 +60,15 @@ public:
         // Blocks follow each other without a gap, table cells and frame edges included.
         for (int next = block.position(); block.isValid() && next < end; block = block.next()) {
             next += block.length();
-            const int offset = int(text.size());
             const QString blockText = block.text();
-            text += blockText;
+            const bool holdsObjects = blockText.contains(QChar::ObjectReplacementCharacter);
+            if (holdsObjects || blockText.contains(PlaceholderMark::character))
+                readFragments(block, holdsObjects, text, objects);
+            else
+                text += blockText;
             // A long paragraph shown in pieces reads as one.
             if (next - 1 < last && !ParagraphContinuation::continues(block.next()))
                 text += u'\n';
-            if (!blockText.contains(QChar::ObjectReplacementCharacter))
-                continue;
-            int position = offset;
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                objects.push_back({kind(fragment), position, fragment.length()});
-                position += fragment.length();
-            }
         }
         for (QChar& c : text) {
             if (TextStorage::isSeparator(c))
@@ -81,21 +77,39 @@ public:
     }
 
 private:
-    ObjectKind kind(const QTextFragment& fragment)
+    struct Kind {
+        ObjectKind object = ObjectKind::Other;
+        bool placeholders = false;
+    };
+
+    void readFragments(const QTextBlock& block, bool holdsObjects, QString& text, std::vector<ObjectFragment>& objects)
     {
-        const auto [found, added] = m_kinds.try_emplace(fragment.charFormatIndex(), ObjectKind::Other);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const Kind& found = kind(fragment);
+            const QString piece = found.placeholders ? fragment.text().remove(PlaceholderMark::character) : fragment.text();
+            if (holdsObjects)
+                objects.push_back({found.object, int(text.size()), int(piece.size())});
+            text += piece;
+        }
+    }
+
+    const Kind& kind(const QTextFragment& fragment)
+    {
+        const auto [found, added] = m_kinds.try_emplace(fragment.charFormatIndex());
         if (added) {
             const QTextCharFormat format = fragment.charFormat();
+            found->second.placeholders = PlaceholderMark::isOn(format);
             if (format.isImageFormat())
-                found->second = ObjectKind::Image;
+                found->second.object = ObjectKind::Image;
             else if (ChecklistMarkerAttachment::isMarker(format))
-                found->second = ChecklistMarkerAttachment::isChecked(format) ? ObjectKind::TickedBox : ObjectKind::OpenBox;
+                found->second.object = ChecklistMarkerAttachment::isChecked(format) ? ObjectKind::TickedBox : ObjectKind::OpenBox;
         }
         return found->second;
     }
 
     const QTextDocument& m_document;
-    std::unordered_map<int, ObjectKind> m_kinds;
+    std::unordered_map<int, Kind> m_kinds;
 };
 
 bool isBox(ObjectKind kind)
@@ -216,12 +230,6 @@ QString withTokens(const QString& shown, const std::vector<ObjectFragment>& frag
     return plain;
 }
 
-// The plain text of a stretch read with its fragments.
-QString plainTextFrom(const QString& shown, const std::vector<ObjectFragment>& fragments)
-{
-    return TableEditing::withoutSeeds(withTokens(shown, fragments));
-}
-
 // Whether `block` starts a part of its own when the paragraph it is in is written in parts:
 // where a paragraph starts, or where it was cut for display after a piece that has text and
 // does not end in an object, so that no part but a last one is without text and no box is
@@ -241,17 +249,10 @@ bool startsLike(const List& list, const List& earlier, qsizetype count)
     return list.size() == count && std::equal(list.begin(), list.end(), earlier.begin());
 }
 
-// The items' boxes as tokens, without the table placeholders, and their default colour as
-// none, as the body stores them.
+// The items' boxes as tokens and their default colour as none, as the body stores them.
 void prepareItems(std::vector<RtfDocumentModel::Item>& items, const std::vector<ObjectFragment>& fragments, QStringView shown,
     const std::optional<QColor>& defaultTextColor)
 {
-    if (shown.contains(TableEditing::seed)) {
-        forEachParagraph(items, [](RtfParagraph& paragraph) {
-            for (RtfRun& run : paragraph.runs)
-                run.text = TableEditing::withoutSeeds(std::move(run.text));
-        });
-    }
     const std::vector<std::optional<bool>> objects = objectCharacters(fragments, shown);
     if (std::any_of(objects.begin(), objects.end(), [](const std::optional<bool>& object) { return object.has_value(); })) {
         MarkerText markers(objects);
@@ -330,7 +331,7 @@ EncodedNote NoteEncoder::encodeWhole(const QTextDocument& document, std::optiona
     TextReader(document).read(0, document.characterCount(), shown, fragments);
     RtfDocumentModel model = RtfDocumentCapture::capture(document, unsizedPointSize);
     prepareItems(model.items, fragments, shown, defaultTextColor);
-    return {RtfWriter::write(model), plainTextFrom(shown, fragments)};
+    return {RtfWriter::write(model), withTokens(shown, fragments)};
 }
 
 QString NoteEncoder::plainText(const QTextDocument& document)
@@ -338,7 +339,7 @@ QString NoteEncoder::plainText(const QTextDocument& document)
     QString shown;
     std::vector<ObjectFragment> fragments;
     TextReader(document).read(0, document.characterCount(), shown, fragments);
-    return plainTextFrom(shown, fragments);
+    return withTokens(shown, fragments);
 }
 
 EncodedNote NoteEncoder::encode(const QTextDocument& document, const std::optional<QColor>& defaultTextColor)
@@ -452,7 +453,7 @@ EncodedNote NoteEncoder::encode(const QTextDocument& document, const std::option
             for (const RtfDocumentModel::Item& item : items)
                 writer->write(item);
         }
-        const QString piece = plainTextFrom(shown, fragments);
+        const QString piece = withTokens(shown, fragments);
         plainText += piece;
         pieces.push_back({.length = end - position,
             .changed = false,

@@ -2,6 +2,7 @@
 
 #include "editor/FlatParagraphs.h"
 #include "editor/RichTextBody.h"
+#include "rtf/PlaceholderMark.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -114,7 +115,8 @@ QString shownText(QTextDocument& document, int start, int end)
     return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
-// New text takes the look of the text it follows, never that of a drawn box.
+// New text takes the look of the text it follows, never that of a drawn box, nor the mark of a
+// placeholder.
 void replace(QTextDocument& document, int start, int end, const QString& text)
 {
     QTextCursor cursor(&document);
@@ -123,6 +125,7 @@ void replace(QTextDocument& document, int start, int end, const QString& text)
     QTextCharFormat format = cursor.charFormat();
     if (format.objectType() != QTextFormat::NoObject || format.isImageFormat())
         format = cursor.blockCharFormat();
+    format.clearProperty(PlaceholderMark::property);
     cursor.insertText(text, format);
 }
 

@@ -101,13 +101,16 @@ void RichTextEditorCoordinator::loadContent(const QString& text, const std::opti
         document = decodeRichTextData(*richData);
         if (document) {
             TextStorage storage(*document);
+            // A body stored before the editor marked its placeholders holds them as text, and so
+            // may its plain text: none of them is the user's.
+            const bool storedWithPlaceholders = TableEditing(storage, paperInk).markStoredPlaceholders();
+            const QString current = storedWithPlaceholders ? QString(text).remove(TableEditing::seed) : text;
             ChecklistEditing checklists(storage, paperInk);
             checklists.normalizeChecklistMarkers();
             // A plain text changed elsewhere (sync, the workspace) is newer than the body: its
             // changed lines are written into it, and the rest keeps its formatting. Notes saved
             // before boxes were written as tokens hold U+FFFC for them, and before placeholders
             // were left out of the plain text, U+200B.
-            const QString current = TableEditing::withoutSeeds(text);
             if (plainTextOf(*document) != current && storage.string() != text) {
                 if (mergePlainText(*document, current) && plainTextOf(*document) == current)
                     checklists.normalizeChecklistMarkers();

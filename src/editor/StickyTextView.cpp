@@ -3,8 +3,10 @@
 #include "editor/ChecklistEditing.h"
 #include "editor/LongParagraphSplit.h"
 #include "rtf/ParagraphContinuation.h"
+#include "rtf/PlaceholderMark.h"
 
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -43,6 +45,17 @@ bool movesToLineStart(const QKeyEvent& event)
             return true;
     }
     return false;
+}
+
+// Whether the key writes its text, as the text view takes keys: a printable character or a
+// format character such as U+200B, without Ctrl.
+bool typesText(const QKeyEvent& event)
+{
+    const QString typed = event.text();
+    if (typed.isEmpty() || (event.modifiers() & Qt::ControlModifier))
+        return false;
+    const QChar first = typed.front();
+    return first.isPrint() || first.isHighSurrogate() || first.category() == QChar::Other_Format;
 }
 
 bool canCompleteToken(const QString& typed)
@@ -155,14 +168,37 @@ void StickyTextView::handleKey(QKeyEvent* event)
     placeCaretForTyping(*event);
     // A key that can complete a checklist token is one undo step of its own, so the box the
     // token turns into joins it and one undo takes both back.
-    if (canCompleteToken(event->text())) {
-        QTextCursor step = textCursor();
+    typeOwnText([this, event] { QTextEdit::keyPressEvent(event); }, typesText(*event), canCompleteToken(event->text()));
+}
+
+void StickyTextView::inputMethodEvent(QInputMethodEvent* event)
+{
+    typeOwnText([this, event] { QTextEdit::inputMethodEvent(event); }, !event->commitString().isEmpty(), false);
+}
+
+void StickyTextView::typeOwnText(const std::function<void()>& type, bool writes, bool ownStep)
+{
+    QTextCursor step = textCursor();
+    // What goes over a placeholder takes its place in the same undo step.
+    ownStep = ownStep || (writes && step.hasSelection() && PlaceholderMark::isOn(step.charFormat()));
+    if (ownStep)
         step.beginEditBlock();
-        QTextEdit::keyPressEvent(event);
+    if (QTextCursor cursor = textCursor(); writes && leavePlaceholderMark(cursor))
+        setTextCursor(cursor);
+    type();
+    if (ownStep)
         step.endEditBlock();
-        return;
-    }
-    QTextEdit::keyPressEvent(event);
+}
+
+bool StickyTextView::leavePlaceholderMark(QTextCursor& cursor)
+{
+    QTextCharFormat format = cursor.charFormat();
+    if (!PlaceholderMark::isOn(format))
+        return false;
+    cursor.removeSelectedText();
+    format.clearProperty(PlaceholderMark::property);
+    cursor.setCharFormat(format);
+    return true;
 }
 
 void StickyTextView::placeCaretForTyping(const QKeyEvent& event)

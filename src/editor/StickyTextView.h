@@ -80,6 +80,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -95,6 +96,12 @@ private:
     void handleKey(QKeyEvent* event);
     // A typed character goes after a checklist box, and in place of an empty cell's placeholder.
     void placeCaretForTyping(const QKeyEvent& event);
+    // Runs `type`, a key or an input method's text going in, as the user's own text (when
+    // `writes`); `ownStep` makes it one undo step of its own.
+    void typeOwnText(const std::function<void()>& type, bool writes, bool ownStep);
+    // Readies `cursor` for the user's own text: over or beside a placeholder that text takes the
+    // placeholder's look, never its mark. Whether the cursor was beside or over one.
+    static bool leavePlaceholderMark(QTextCursor& cursor);
     // After Home or Ctrl+Home: off a checklist box, onto the item's text.
     void stepPastChecklistBox();
     bool editAtDisplayBreak(QKeyEvent* event);

@@ -134,8 +134,8 @@ QMimeData* StickyTextView::createMimeDataFromSelection() const
     // A long paragraph cut for display is copied whole.
     LongParagraphSplit::join(copied);
     // Through the note's own body format: a checklist box goes as the character it stands for,
-    // so another note or program gets the list, the table placeholders stay behind, and text in
-    // the paper's default colour goes without a colour.
+    // so another note or program gets the list, the table placeholders stay behind (the user's
+    // own zero-width spaces go), and text in the paper's default colour goes without a colour.
     const std::optional<QByteArray> body = encodeRichTextData(copied, palette().color(QPalette::Text));
     auto* data = new QMimeData;
     if (body)
@@ -205,6 +205,7 @@ QTextCursor StickyTextView::insertPasted(const std::function<void(QTextCursor&)>
     const bool large = size > LongParagraphSplit::splitAbove;
     if (large || m_pastedTableAwaitsLayout)
         document()->setPageSize(QSizeF(0, 0));
+    leavePlaceholderMark(cursor);
     insert(cursor);
     LongParagraphSplit::keepBreaksOf(*document(), from, cursor.position());
     if (large)

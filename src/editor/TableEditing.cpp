@@ -2,6 +2,7 @@
 
 #include "editor/EditorFonts.h"
 #include "editor/RichTextEditor.h"
+#include "rtf/PlaceholderMark.h"
 #include "rtf/RtfLimits.h"
 
 #include <QTextBlock>
@@ -22,6 +23,17 @@ QTextCharFormat TableEditing::textFormat() const
     if (m_textColor.isValid())
         format.setForeground(m_textColor);
     return format;
+}
+
+QTextCharFormat TableEditing::placeholderFormat(QTextCharFormat format)
+{
+    format.setProperty(PlaceholderMark::property, true);
+    return format;
+}
+
+bool TableEditing::isPlaceholder(int position) const
+{
+    return m_storage.characterAt(position) == seed && PlaceholderMark::isOn(m_storage.charFormat(position));
 }
 
 QTextBlockFormat TableEditing::cellParagraphFormat() const
@@ -138,7 +150,10 @@ void TableEditing::fillCell(QTextTable* table, int row, int column, const QStrin
     QTextCursor cursor = cell.firstCursorPosition();
     cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
     cursor.setBlockFormat(cellParagraphFormat());
-    cursor.insertText(text.isEmpty() ? QString(seed) : text, textFormat());
+    if (text.isEmpty())
+        cursor.insertText(QString(seed), placeholderFormat(textFormat()));
+    else
+        cursor.insertText(text, textFormat());
 }
 
 void TableEditing::restorePlaceholders(QTextTable* table)
@@ -147,18 +162,55 @@ void TableEditing::restorePlaceholders(QTextTable* table)
         for (int column = 0; column < table->columns(); ++column) {
             const QTextTableCell cell = table->cellAt(row, column);
             // In the cell's own format, so what is typed there looks as the cell was written.
-            if (cell.row() == row && cell.column() == column && cell.firstPosition() == cell.lastPosition())
-                cell.firstCursorPosition().insertText(QString(seed));
+            if (cell.row() == row && cell.column() == column && cell.firstPosition() == cell.lastPosition()) {
+                QTextCursor cursor = cell.firstCursorPosition();
+                cursor.insertText(QString(seed), placeholderFormat(cursor.charFormat()));
+            }
         }
     }
     if (table->lastPosition() + 1 == m_storage.length())
         insertAnchor(m_storage.length());
 }
 
+bool TableEditing::markStoredPlaceholders()
+{
+    const auto onlySeeds = [](const QString& text) {
+        return text.count(seed) > 0 && text.count(seed) + text.count(u'\n') == text.size();
+    };
+    bool marked = false;
+    const auto mark = [this, &marked](int start, int length) {
+        m_storage.mergeCharFormat({start, length}, placeholderFormat({}));
+        marked = marked || length > 0;
+    };
+    const QTextDocument& document = m_storage.document();
+    for (QTextTable* table : tables()) {
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                const int first = cell.firstPosition();
+                if (cell.row() == row && cell.column() == column && onlySeeds(m_storage.text({first, cell.lastPosition() - first})))
+                    mark(first, cell.lastPosition() - first);
+            }
+        }
+        const QTextBlock before = document.findBlock(table->firstPosition() - 1);
+        if (before.isValid() && !m_storage.tableAt(before.position()) && onlySeeds(before.text()))
+            mark(before.position(), before.length() - 1);
+        const QTextBlock after = document.findBlock(table->lastPosition() + 1);
+        if (!after.isValid() || m_storage.tableAt(after.position()))
+            continue;
+        const QString text = after.text();
+        int leading = 0;
+        while (leading < text.size() && text[leading] == seed)
+            ++leading;
+        mark(after.position(), leading);
+    }
+    return marked;
+}
+
 void TableEditing::insertAnchor(int position)
 {
     QTextCursor cursor = m_storage.cursor({position, 0});
-    cursor.insertText(QString(seed), textFormat());
+    cursor.insertText(QString(seed), placeholderFormat(textFormat()));
 }
 
 int TableEditing::insertTable(TextRange selection)
@@ -176,7 +228,7 @@ int TableEditing::insertTable(TextRange selection)
     QTextCursor cursor = m_storage.cursor({location, 0});
     int at = location;
     if (prefix == Prefix::AnchorLine) {
-        cursor.insertText(QString(seed), textFormat());
+        cursor.insertText(QString(seed), placeholderFormat(textFormat()));
         at = location + 1;
     }
     cursor.setPosition(at);
@@ -427,7 +479,7 @@ std::optional<int> TableEditing::deleteTable(QTextTable* table)
     QTextCursor cursor = m_storage.cursor({range->start - 1, range->length + 1});
     cursor.removeSelectedText();
     cursor.insertBlock();
-    cursor.insertText(QString(seed), textFormat());
+    cursor.insertText(QString(seed), placeholderFormat(textFormat()));
     return std::min(range->start + 1, m_storage.length());
 }
 
@@ -461,21 +513,25 @@ std::vector<int> TableEditing::seedsOfFilledCell(int position) const
     if (!cell)
         return seeds;
     const auto& [first, text] = *cell;
-    const bool filled = std::any_of(text.begin(), text.end(), [](QChar c) { return c != seed && c != u'\n'; });
-    if (!filled)
-        return seeds;
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        if (text[i] == seed)
+        if (isPlaceholder(first + int(i)))
             seeds.push_back(first + int(i));
     }
+    // Only once something of the user's is there, their own zero-width spaces included.
+    if (qsizetype(seeds.size()) + text.count(u'\n') == text.size())
+        seeds.clear();
     return seeds;
 }
 
 std::optional<TextRange> TableEditing::seedOfEmptyCell(int position) const
 {
     const auto cell = cellTextAt(position);
-    if (!cell || cell->second.isEmpty() || cell->second.count(seed) != cell->second.size())
+    if (!cell || cell->second.isEmpty())
         return std::nullopt;
+    for (int i = 0; i < int(cell->second.size()); ++i) {
+        if (!isPlaceholder(cell->first + i))
+            return std::nullopt;
+    }
     return TextRange {cell->first, int(cell->second.size())};
 }
 

@@ -23,7 +23,8 @@ struct TableCellInfo {
 
 // Text tables in the editor's text: lookups in flat positions, the new 2 × 2 table with its
 // anchors (U+200B before and after, so the caret has a place outside), cell styling, moving
-// between cells, and the row, column and table commands of the table menu.
+// between cells, and the row, column and table commands of the table menu. Every U+200B it
+// writes, anchor or empty cell's placeholder ("seed"), carries the placeholder mark.
 // Each operation returns where the caret goes; none leaves it.
 class TableEditing {
 public:
@@ -56,13 +57,18 @@ public:
     std::optional<int> handleReturnInTable(int location);
     int appendTableRow(QTextTable* table);
 
-    // The text other programs and the store get, plain or rich: the placeholders are the
-    // editor's alone.
-    static QString withoutSeeds(QString text) { return text.remove(seed); }
+    // `format` marked as the editor's own, for a zero-width space it writes.
+    static QTextCharFormat placeholderFormat(QTextCharFormat format);
+    // Whether the character at `position` is one of the editor's zero-width spaces, not the user's.
+    bool isPlaceholder(int position) const;
     // Puts back what a text come in (a note opened, a paste) lacks of the placeholders: one in
     // each empty cell, and the anchor after a table that ends the text, so the caret has a
     // place outside it.
     void restorePlaceholders(QTextTable* table);
+    // Bodies stored before the placeholders were left out of them hold them unmarked, as the
+    // user's would be: those alone in a cell, leading the line after a table or alone on the
+    // line before one are marked as the editor's. Whether there were any.
+    bool markStoredPlaceholders();
 
     int distinctRows(QTextTable* table) const;
     int distinctColumns(QTextTable* table) const;

@@ -1,6 +1,7 @@
 #include "rtf/RtfDocumentCapture.h"
 
 #include "rtf/ParagraphContinuation.h"
+#include "rtf/PlaceholderMark.h"
 #include "rtf/RtfFormatMapping.h"
 #include "rtf/RtfLimits.h"
 
@@ -45,7 +46,7 @@ private:
     {
         RtfParagraph paragraph;
         paragraph.style = paragraphStyle(block);
-        if (const RtfCharacterStyle* mark = characterStyle(block.charFormatIndex(), [&block] { return block.charFormat(); }))
+        if (const std::optional<RtfCharacterStyle>& mark = characterStyle(block.charFormatIndex(), [&block] { return block.charFormat(); }).style)
             paragraph.markStyle = *mark;
         else
             paragraph.markStyle = m_mapping.characterStyle(sized(block.charFormat()));
@@ -59,30 +60,39 @@ private:
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
-            const RtfCharacterStyle* style = characterStyle(fragment.charFormatIndex(), [&fragment] { return fragment.charFormat(); });
-            if (!style)
+            const CharacterStyle& found = characterStyle(fragment.charFormatIndex(), [&fragment] { return fragment.charFormat(); });
+            if (!found.style)
                 continue;
-            if (!paragraph.runs.empty() && paragraph.runs.back().style == *style)
-                paragraph.runs.back().text.append(fragment.text());
+            const QString text = found.placeholders ? fragment.text().remove(PlaceholderMark::character) : fragment.text();
+            if (!paragraph.runs.empty() && paragraph.runs.back().style == *found.style)
+                paragraph.runs.back().text.append(text);
             else
-                paragraph.runs.push_back({*style, fragment.text()});
+                paragraph.runs.push_back({*found.style, text});
         }
     }
 
+    // No style for an image, which the body leaves out; the editor's placeholders are left out of
+    // text in a format that marks them.
+    struct CharacterStyle {
+        std::optional<RtfCharacterStyle> style;
+        bool placeholders = false;
+    };
+
     // A large note holds few distinct formats: each is mapped once per capture, by its index in
-    // the document's format collection. None for an image, which the body leaves out.
+    // the document's format collection.
     template <typename Format>
-    const RtfCharacterStyle* characterStyle(int formatIndex, const Format& format)
+    const CharacterStyle& characterStyle(int formatIndex, const Format& format)
     {
         auto found = m_characterStyles.find(formatIndex);
         if (found == m_characterStyles.end()) {
             const QTextCharFormat charFormat = format();
-            std::optional<RtfCharacterStyle> style;
+            CharacterStyle style;
+            style.placeholders = PlaceholderMark::isOn(charFormat);
             if (!charFormat.isImageFormat())
-                style = m_mapping.characterStyle(sized(charFormat));
+                style.style = m_mapping.characterStyle(sized(charFormat));
             found = m_characterStyles.emplace(formatIndex, std::move(style)).first;
         }
-        return found->second ? &*found->second : nullptr;
+        return found->second;
     }
 
     const RtfParagraphStyle& paragraphStyle(const QTextBlock& block)
@@ -221,7 +231,7 @@ private:
 
     RtfFormatMapping m_mapping;
     std::optional<qreal> m_unsizedPointSize;
-    std::unordered_map<int, std::optional<RtfCharacterStyle>> m_characterStyles;
+    std::unordered_map<int, CharacterStyle> m_characterStyles;
     std::unordered_map<int, RtfParagraphStyle> m_paragraphStyles;
 };
 

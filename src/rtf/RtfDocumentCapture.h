@@ -16,7 +16,8 @@ namespace norvelle {
 
 // Reads a QTextDocument into the RTF document model for the writer: paragraphs with their
 // runs, and tables with their column widths, cell borders, backgrounds and padding. Frames
-// that are not tables, and tables inside cells, give their paragraphs to what holds them.
+// that are not tables, and tables inside cells, give their paragraphs to what holds them. The
+// zero-width spaces an editor marked as its own placeholders are left out.
 class RtfDocumentCapture {
 public:
     // Characters with no size of their own are written at `unsizedPointSize` when given: the

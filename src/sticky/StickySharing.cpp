@@ -2,7 +2,6 @@
 
 #include "editor/RichTextEditor.h"
 #include "editor/StickyTextView.h"
-#include "editor/TableEditing.h"
 #include "platform/ShareSheet.h"
 #include "sticky/KeyablePanel.h"
 #include "sticky/ShareCard.h"
@@ -120,8 +119,7 @@ QImage StickySharing::renderShareCardImage()
 NoteSnapshot StickySharing::snapshot(bool untitledWhenEmpty) const
 {
     const std::shared_ptr<StickyNote>& note = m_window.note();
-    // The invisible marks that hold a table's cells and caret places are no text to hand on.
-    const QString text = m_window.text().remove(TableEditing::seed);
+    const QString text = m_window.text();
     QString title = NoteTitle::firstNonBlankLine(text);
     if (title.isEmpty() && untitledWhenEmpty) {
         title = QStringLiteral("Untitled");

@@ -1,10 +1,13 @@
 #include "EditorTestSupport.h"
 
 #include "editor/EditorCommands.h"
+#include "editor/RichTextBody.h"
 #include "editor/RichTextEditorCoordinator.h"
 #include "editor/TableEditing.h"
+#include "rtf/PlaceholderMark.h"
 #include "rtf/RichTextCodec.h"
 
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
@@ -28,6 +31,26 @@ QTextTable* firstTable(EditorProbe& probe)
 }
 
 void typeInto(EditorProbe& probe, const QString& text) { QTest::keyClicks(&probe.view(), text); }
+
+// A body as the editor stored it before it marked its placeholders: holding them as text.
+QByteArray bodyWithUnmarkedPlaceholders(const QTextDocument& document)
+{
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    std::vector<std::pair<QTextCursor, QTextCharFormat>> unmarked;
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QTextCursor cursor(copy.get());
+            cursor.setPosition(it.fragment().position());
+            cursor.setPosition(it.fragment().position() + it.fragment().length(), QTextCursor::KeepAnchor);
+            QTextCharFormat format = it.fragment().charFormat();
+            format.clearProperty(PlaceholderMark::property);
+            unmarked.emplace_back(cursor, format);
+        }
+    }
+    for (auto& [cursor, format] : unmarked)
+        cursor.setCharFormat(format);
+    return RichTextCodec::writeRtf(*copy);
+}
 
 TEST(TableEditing, ANewTableInAnEmptyNoteHasItsAnchorsAndTheCaretInTheFirstCell)
 {
@@ -348,10 +371,42 @@ TEST(TableEditing, NoPlaceholderIsStoredAndEachEmptyCellReadsBackWithOne)
         const QByteArray body = written->editor->richData().value();
         EXPECT_FALSE(body.contains("\\u8203")) << body.toStdString();
         EXPECT_EQ(EditorProbe(written->reportedText(), body).string(), reopened);
-        EXPECT_EQ(RichTextCodec::plainText(body), TableEditing::withoutSeeds(written->string()));
-        const QByteArray storedWithPlaceholders = RichTextCodec::writeRtf(written->document());
+        EXPECT_EQ(RichTextCodec::plainText(body), written->reportedText());
+        const QByteArray storedWithPlaceholders = bodyWithUnmarkedPlaceholders(written->document());
         EXPECT_EQ(EditorProbe(written->reportedText(), storedWithPlaceholders).string(), written->string()) << "none comes twice";
     }
+}
+
+// Thai, Khmer, Lao and Burmese separate words with U+200B, the character the placeholders are.
+TEST(TableEditing, TheUsersOwnZeroWidthSpacesAreKeptBesideThePlaceholdersThroughSavingAndUndo)
+{
+    const QString thai = QStringLiteral("ภาษา\u200Bไทย");
+    EditorProbe probe;
+    probe.post(EditorCommands::insertTable);
+    // An input method's text into the first cell, keys into the second and after the table.
+    QInputMethodEvent commit;
+    commit.setCommitString(thai);
+    QApplication::sendEvent(&probe.view(), &commit);
+    QTest::keyClick(&probe.view(), Qt::Key_Tab);
+    typeText(probe.view(), thai);
+    QTest::keyClick(&probe.view(), Qt::Key_End, Qt::ControlModifier);
+    typeText(probe.view(), thai);
+    const QString written = u'\n' + thai + u'\n' + thai + QStringLiteral("\n\n\n") + thai;
+    EXPECT_EQ(probe.reportedText(), written);
+    const QByteArray body = probe.editor->richData().value();
+    EXPECT_EQ(body.count("\\u8203"), 3) << body.toStdString();
+    EXPECT_EQ(RichTextCodec::plainText(body), written);
+
+    // Opened again, an empty cell typed into and the typing taken back: its placeholder is back
+    // and still the editor's.
+    EditorProbe reopened(written, body);
+    EXPECT_EQ(reopened.reportedText(), written);
+    reopened.caret(firstTable(reopened)->cellAt(1, 0).firstPosition());
+    typeText(reopened.view(), QStringLiteral("x"));
+    EXPECT_EQ(reopened.reportedText(), u'\n' + thai + u'\n' + thai + QStringLiteral("\nx\n\n") + thai);
+    QTest::keyClick(&reopened.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(reopened.reportedText(), written);
+    EXPECT_EQ(reopened.editor->richData().value().count("\\u8203"), 3);
 }
 
 } // namespace

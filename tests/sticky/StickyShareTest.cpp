@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -277,20 +278,24 @@ TEST_F(StickyShareTest, ANoteWithoutAnIdGetsANewTokenEachTime)
     EXPECT_EQ(Pasteboard::general().string(), note->sharePreviewURL());
 }
 
-TEST_F(StickyShareTest, SharedTextLeavesOutTheMarksThatHoldATable)
+TEST_F(StickyShareTest, SharedTextLeavesOutTheMarksThatHoldATableButKeepsTheUsersZeroWidthSpaces)
 {
     open("Groceries\n");
     StickyTextView& view = controller->editor()->textView();
     view.moveCursor(QTextCursor::End);
     QTest::mouseClick(controller->toolbarPill()->findChild<QAbstractButton*>("table"), Qt::LeftButton);
-    QTest::keyClicks(&view, "milk");
+    // Thai, from an input method, separates its words with zero-width spaces.
+    const QString rice = QStringLiteral("ข้าว\u200Bสาร");
+    QInputMethodEvent typed;
+    typed.setCommitString(rice);
+    QApplication::sendEvent(&view, &typed);
     QTest::keyClick(&view, Qt::Key_Tab);
     QTest::keyClicks(&view, "eggs");
     QCoreApplication::processEvents();
-    ASSERT_TRUE(note->plainText().contains("milk\neggs"));
+    ASSERT_TRUE(note->plainText().contains(rice + "\neggs")) << note->plainText().toStdString();
 
     copyNoteTextFromTheShareMenu();
     const QString shared = Pasteboard::general().string();
-    EXPECT_FALSE(shared.contains(QChar(0x200B))) << shared.toStdString();
-    EXPECT_TRUE(shared.startsWith("Groceries\n\nmilk\neggs")) << shared.toStdString();
+    EXPECT_EQ(shared.count(QChar(0x200B)), 1) << shared.toStdString();
+    EXPECT_TRUE(shared.startsWith("Groceries\n\n" + rice + "\neggs")) << shared.toStdString();
 }

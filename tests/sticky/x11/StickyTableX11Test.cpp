@@ -126,10 +126,15 @@ QString clipboardAs(const QString& type)
     return QString::fromUtf8(test::runProgram("xclip", {"-o", "-selection", "clipboard", "-t", type}));
 }
 
-// A zero-width space as RTF or HTML can spell it.
+// The zero-width spaces in a text, as RTF or HTML can spell them too.
+qsizetype zeroWidthSpaces(const QString& text)
+{
+    return text.count(placeholder) + text.count("\\u8203") + text.count("&#8203;") + text.count("&#x200b;", Qt::CaseInsensitive);
+}
+
 bool holdsPlaceholder(const QString& text)
 {
-    return text.contains(placeholder) || text.contains("\\u8203") || text.contains("&#8203;") || text.contains("&#x200b;", Qt::CaseInsensitive);
+    return zeroWidthSpaces(text) > 0;
 }
 
 // A swatch of the colours popover clicked, and the popover closed with Escape.
@@ -436,4 +441,47 @@ TEST(StickyTableX11, TheMarkEscapeLeavesAfterAPastedTableStaysOutOfItsBodyThroug
         EXPECT_TRUE(note->content().contains(line.toLatin1())) << paper.toStdString();
         EXPECT_FALSE(holdsPlaceholder(QString::fromLatin1(note->content()))) << paper.toStdString();
     }
+}
+
+// Thai, Khmer, Lao and Burmese separate words with U+200B, the character the placeholders are.
+TEST(StickyTableX11, TheUsersOwnZeroWidthSpacesAreStoredAndCopiedWhileThePlaceholdersStayBehind)
+{
+    const QString pasted = QStringLiteral("ภาษา\u200Bไทย");
+    const QString written = u'\n' + pasted + QStringLiteral("\n\n\n\n") + pasted;
+    {
+        PersistenceController store;
+        StickyControllerTable table;
+        StickyWindowController* controller = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openNoteWithNewTable(store, table, controller));
+        const std::shared_ptr<StickyNote> note = controller->note();
+        // Pasted from another program into the first cell, and after the table.
+        test::runProgram("xclip", {"-selection", "clipboard", "-i"}, pasted.toUtf8());
+        ASSERT_TRUE(test::waitUntil([&] { return QApplication::clipboard()->text() == pasted; }, 4 * waitMs));
+        ASSERT_TRUE(pressKeys("ctrl+v ctrl+End ctrl+v"));
+        ASSERT_TRUE(test::waitUntil([&] { return note->plainText().count(u'\n') == 5 && note->plainText().endsWith(u'\n' + pasted); }, waitMs))
+            << note->plainText().toStdString();
+        EXPECT_EQ(note->plainText(), written);
+        EXPECT_EQ(zeroWidthSpaces(QString::fromLatin1(note->content())), 2) << note->content().toStdString();
+
+        // Copied whole: other programs get the user's two and no placeholder.
+        ASSERT_TRUE(pressKeys("ctrl+a ctrl+c"));
+        ASSERT_TRUE(test::waitUntil([&] { return QApplication::clipboard()->text().count(u'\n') == 5; }, waitMs));
+        EXPECT_EQ(clipboardAs("UTF8_STRING"), written);
+        EXPECT_EQ(QString::fromUtf8(test::runProgram("xclip", {"-o", "-selection", "primary", "-t", "UTF8_STRING"})), written);
+        for (const QString type : {"text/html", "text/rtf"}) {
+            const QString copied = clipboardAs(type);
+            EXPECT_EQ(zeroWidthSpaces(copied), 2) << copied.toStdString();
+        }
+    }
+
+    // Opened again: an empty cell typed into, and the typing taken back.
+    ReopenedNote reopened;
+    ASSERT_NO_FATAL_FAILURE(reopened.open());
+    EXPECT_EQ(plainTextOf(*reopened.view().document()), written);
+    ASSERT_TRUE(pressKeys("ctrl+Home End Right Tab") && type("x"));
+    const QString withX = u'\n' + pasted + QStringLiteral("\nx\n\n\n") + pasted;
+    ASSERT_TRUE(test::waitUntil([&] { return reopened.note->plainText() == withX; }, waitMs)) << reopened.note->plainText().toStdString();
+    ASSERT_TRUE(pressKeys("ctrl+z"));
+    EXPECT_TRUE(test::waitUntil([&] { return reopened.note->plainText() == written; }, waitMs)) << reopened.note->plainText().toStdString();
+    EXPECT_EQ(zeroWidthSpaces(QString::fromLatin1(reopened.note->content())), 2) << reopened.note->content().toStdString();
 }

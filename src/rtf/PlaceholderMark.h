@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QTextFormat>
+
+namespace norvelle {
+
+// The editor writes zero-width spaces of its own (an empty table cell's placeholder, a place for
+// the caret beside a table) in a format carrying this mark. Only a marked U+200B is left out of
+// what the note stores and hands on: one without the mark is the user's (Thai, Khmer, Lao and
+// Burmese separate words with it) and goes wherever their other characters go.
+struct PlaceholderMark {
+    static constexpr int property = QTextFormat::UserProperty + 0x201;
+    static constexpr QChar character = QChar(0x200B);
+
+    static bool isOn(const QTextFormat& format) { return format.boolProperty(property); }
+};
+
+} // namespace norvelle
