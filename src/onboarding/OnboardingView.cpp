@@ -157,7 +157,7 @@ void OnboardingView::setPage(int page)
     if (isVisible() && focused && isAncestorOf(focused) && !focused->isVisible()) {
         returnTarget()->setFocus(Qt::OtherFocusReason);
     }
-    // On the account page Return belongs to the form: the password field sends it.
+    // On the account page Return belongs to the form: its fields send it.
     for (QShortcut* key : m_returnKeys) {
         key->setEnabled(page != accountPage);
     }
