@@ -5,6 +5,7 @@
 #include "account/GoogleSignInButton.h"
 #include "account/GoogleSignInManager.h"
 #include "ui/HexColor.h"
+#include "ui/LinkTextLabel.h"
 #include "ui/RoundedPainting.h"
 #include "ui/RoundedSurface.h"
 #include "ui/SchemeColors.h"
@@ -159,11 +160,7 @@ void AccountSignInInline::build()
         layout->addLayout(group);
         connect(field, &QLineEdit::textChanged, this, &AccountSignInInline::refresh);
     }
-    connect(m_form.password, &QLineEdit::returnPressed, this, [this] {
-        if (!isSubmitDisabled()) {
-            submit();
-        }
-    });
+    m_form.sendOnReturn(*this, [this] { submit(); });
 
     m_form.submit = new QPushButton;
     m_form.submit->setObjectName(QStringLiteral("submitButton"));
@@ -175,12 +172,10 @@ void AccountSignInInline::build()
     connect(m_form.submit, &QPushButton::clicked, this, &AccountSignInInline::submit);
     layout->addWidget(m_form.submit);
 
-    m_consent = smallLabel({}, 10, QFont::Normal, &SchemeColors::tertiaryText);
+    m_consent = new LinkTextLabel(viewFont(10, QFont::Normal), &SchemeColors::tertiaryText);
     m_consent->setObjectName(QStringLiteral("consentLine"));
     m_consent->setAlignment(Qt::AlignCenter);
     m_consent->setWordWrap(true);
-    m_consent->setOpenExternalLinks(true);
-    m_consent->setTextFormat(Qt::RichText);
     layout->addWidget(m_consent);
 
     m_error = smallLabel({}, 11, QFont::Normal, [](const SchemeColors&) { return QColor(0xFF, 0x3B, 0x30); });

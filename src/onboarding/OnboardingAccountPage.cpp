@@ -104,8 +104,7 @@ OnboardingAccountPage::OnboardingAccountPage(AuthService& auth, GoogleSignInMana
     connect(m_form.password, &QLineEdit::textChanged, this, &OnboardingAccountPage::refresh);
     connect(m_google, &QAbstractButton::clicked, this, &OnboardingAccountPage::startGoogleSignIn);
     connect(m_form.submit, &QPushButton::clicked, this, &OnboardingAccountPage::submit);
-    // Return in the password field sends the form (submit does nothing while it is incomplete).
-    connect(m_form.password, &QLineEdit::returnPressed, this, &OnboardingAccountPage::submit);
+    m_form.sendOnReturn(*this, [this] { submit(); });
     connect(m_switch, &QAbstractButton::clicked, this, [this] {
         m_form.isSignUp = !m_form.isSignUp;
         m_emailError.reset();

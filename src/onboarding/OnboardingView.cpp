@@ -16,6 +16,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -142,24 +143,38 @@ OnboardingSlide* OnboardingView::slide(int index) const
 
 void OnboardingView::setPage(int page)
 {
+    QWidget* focused = window()->focusWidget();
     m_page = page;
     // Past the last page stays on the account page.
     m_pages->setCurrentIndex(std::clamp(page, 0, accountPage));
     m_dots->setCurrent(page);
-    // Continue goes from the launch-at-login page: its focus passes to the button that now leads
-    // on, where Qt would hand it to Skip.
-    if (page == accountPage - 1 && m_continue->hasFocus()) {
-        m_launchAtLogin->finishButton()->setFocus(Qt::OtherFocusReason);
-    }
     m_skip->setVisible(page < accountPage);
     m_back->setVisible(page > 0);
     m_continue->setVisible(page <= lastSlide);
-    // On the account page Return belongs to the form: the password field sends it.
+    // A control that went with the old page (or Back or Continue, hiding) passes the focus to
+    // what the new page's Return is for, where Qt would hand it to the next control along, one
+    // that starts something else.
+    if (isVisible() && focused && isAncestorOf(focused) && !focused->isVisible()) {
+        returnTarget()->setFocus(Qt::OtherFocusReason);
+    }
+    // On the account page Return belongs to the form: its fields send it.
     for (QShortcut* key : m_returnKeys) {
         key->setEnabled(page != accountPage);
     }
     m_skip->raise();
     fadeIn();
+}
+
+QWidget* OnboardingView::returnTarget() const
+{
+    if (m_page <= lastSlide) {
+        return m_continue;
+    }
+    if (m_page == accountPage - 1) {
+        return m_launchAtLogin->finishButton();
+    }
+    // The form's fields send it.
+    return m_account->emailField();
 }
 
 void OnboardingView::fadeIn()
@@ -185,10 +200,8 @@ void OnboardingView::fadeIn()
 
 void OnboardingView::pressReturn()
 {
-    if (m_page <= lastSlide) {
-        m_continue->click();
-    } else if (m_page == accountPage - 1) {
-        m_launchAtLogin->finishButton()->click();
+    if (auto* button = qobject_cast<QAbstractButton*>(returnTarget())) {
+        button->click();
     }
 }
 

@@ -49,6 +49,8 @@ private:
     void makeSlides();
     QWidget* centred(QWidget* page);
     void pressReturn();
+    // The control that answers Return on the current page.
+    QWidget* returnTarget() const;
     void fadeIn();
 
     std::function<void()> m_onComplete;

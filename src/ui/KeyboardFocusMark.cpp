@@ -5,12 +5,11 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
-
-#include <utility>
 
 namespace norvelle {
 
@@ -89,6 +88,11 @@ bool isTabReason(Qt::FocusReason reason)
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
 }
 
+bool isTabKey(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+}
+
 bool isMarkable(const QWidget& widget)
 {
     return widget.parentWidget() && !widget.isWindow() && !qobject_cast<const QTextEdit*>(&widget)
@@ -108,10 +112,13 @@ protected:
                 focusArrived(*widget, static_cast<QFocusEvent*>(event)->reason());
             }
             break;
+        case QEvent::KeyPress:
+            m_tabKeyDown = isTabKey(*static_cast<QKeyEvent*>(event));
+            break;
+        case QEvent::KeyRelease:
+            m_tabKeyDown = false;
+            break;
         case QEvent::FocusOut:
-            if (auto* widget = qobject_cast<QWidget*>(watched)) {
-                m_focusLeftHiddenControl = isTabReason(static_cast<QFocusEvent*>(event)->reason()) && !widget->isVisible();
-            }
             if (watched == m_control) {
                 unmark();
             }
@@ -137,10 +144,9 @@ private:
     void focusArrived(QWidget& widget, Qt::FocusReason reason)
     {
         QWidget* window = widget.window();
-        // Qt hands the focus of a control that goes out of sight on to the next one as if by
-        // Tab: that move is not the user's.
-        const bool movedByQt = std::exchange(m_focusLeftHiddenControl, false);
-        if ((isTabReason(reason) && !movedByQt) || reason == Qt::ShortcutFocusReason) {
+        // Qt hands the focus of a control that hides or is disabled on to the next one as if by
+        // Tab: only a move made while the Tab key is down is the user's.
+        if ((isTabReason(reason) && m_tabKeyDown) || reason == Qt::ShortcutFocusReason) {
             window->setProperty(keyboardProperty, true);
         } else if (reason == Qt::MouseFocusReason) {
             window->setProperty(keyboardProperty, false);
@@ -168,7 +174,7 @@ private:
 
     QPointer<QWidget> m_control;
     QPointer<FocusRing> m_ring;
-    bool m_focusLeftHiddenControl = false;
+    bool m_tabKeyDown = false;
 };
 
 } // namespace

@@ -9,9 +9,9 @@
 #include "settings/PrivacyPane.h"
 #include "settings/StoredChoicePicker.h"
 #include "settings/ToggleSwitch.h"
+#include "support/OpenedUrls.h"
 #include "support/TestHome.h"
 
-#include <QDesktopServices>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -67,21 +67,6 @@ TEST(EditorPane, ItsSwitchesStayAtTheirFixedValues)
     EXPECT_FALSE(QFile::exists(UserDefaults::standard().filePath()));
 }
 
-// Takes the web addresses the program asks the desktop to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    OpenedUrls()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
 TEST(PrivacyPane, AnalyticsAreOnUntilSwitchedOffAndTheTrackerFollows)
 {
     PrivacyPane pane;
@@ -100,7 +85,7 @@ TEST(PrivacyPane, AnalyticsAreOnUntilSwitchedOffAndTheTrackerFollows)
 TEST(PrivacyPane, TheLegalPagesOpenOnTheWebSiteWhateverServerIsSet)
 {
     UserDefaults::standard().set("norvelle.api.baseURL", "http://127.0.0.1:9");
-    OpenedUrls opened;
+    test::OpenedUrls opened;
     PrivacyPane pane;
     pane.resize(480, 700);
     pane.show();
@@ -115,5 +100,3 @@ TEST(PrivacyPane, TheLegalPagesOpenOnTheWebSiteWhateverServerIsSet)
 
 } // namespace
 } // namespace norvelle
-
-#include "SimplePanesTest.moc"

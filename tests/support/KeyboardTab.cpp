@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 namespace norvelle::test {
@@ -36,6 +37,39 @@ TabStep pressTab(QWidget& window)
     const QRect pixels(around.topLeft() * ratio, around.size() * ratio);
     step.marked = before.copy(pixels) != after.copy(pixels);
     return step;
+}
+
+bool tabTo(QWidget& window, const QWidget* control)
+{
+    for (int step = 0; step < 16; ++step) {
+        if (!pressTab(window).control) {
+            return false;
+        }
+        if (window.focusWidget() == control) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool showWithKeyboard(QWidget& window)
+{
+    // A window mapped while the window manager is still settling in can stay unmapped.
+    for (int attempt = 0; !window.isVisible() || !QTest::qWaitForWindowExposed(&window, 3000); ++attempt) {
+        if (attempt == 4) {
+            return false;
+        }
+        window.hide();
+        window.show();
+    }
+    return waitUntil([&window] {
+        if (!window.isActiveWindow()) {
+            xdotool({"windowactivate", QString::number(window.winId())});
+            QTest::qWait(100);
+        }
+        return window.isActiveWindow();
+    },
+        20000);
 }
 
 } // namespace norvelle::test

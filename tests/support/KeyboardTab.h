@@ -12,4 +12,11 @@ struct TabStep {
 
 TabStep pressTab(QWidget& window);
 
+// Tabs, at least once, until the focus is on `control`; false when it never gets there.
+bool tabTo(QWidget& window, const QWidget* control);
+
+// Shows `window` and asks for the keyboard as a pager would, past focus-stealing prevention,
+// until it has it.
+bool showWithKeyboard(QWidget& window);
+
 } // namespace norvelle::test

@@ -1,8 +1,9 @@
 // The onboarding window on a real X server with a window manager: the window manager may only
 // move it, it moves by its background, its close is refused however it comes, and it never
 // holds up the program's quit; Return sends the account page's form; Tab and Space reach every
-// button.
+// button, and a focus the program moves lands where Return is meant to go.
 #include "account/GoogleSignInFixture.h"
+#include "onboarding/LaunchAtLoginPage.h"
 #include "onboarding/OnboardingAccountPage.h"
 #include "onboarding/OnboardingView.h"
 #include "onboarding/OnboardingWindowController.h"
@@ -11,6 +12,7 @@
 #include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
+#include "ui/FocusedButtonReturn.h"
 #include "ui/KeyboardFocusMark.h"
 #include "ui/PlainButton.h"
 
@@ -37,33 +39,33 @@ using test::xdotool;
 
 constexpr int waitMs = 20000;
 
-// Shows the window and asks for the keyboard as a pager would, past focus-stealing
-// prevention, until it has it.
-bool showAndFocus(QWidget* window)
-{
-    // A window mapped while the window manager is still settling in can stay unmapped.
-    for (int attempt = 0; !window->isVisible() || !QTest::qWaitForWindowExposed(window, 3000); ++attempt) {
-        if (attempt == 4) {
-            return false;
-        }
-        window->hide();
-        window->show();
-    }
-    return test::waitUntil([window] {
-        if (!window->isActiveWindow()) {
-            xdotool({"windowactivate", QString::number(window->winId())});
-            QTest::qWait(100);
-        }
-        return window->isActiveWindow();
-    },
-        waitMs);
-}
-
 // A property of the window as another program reads it from the X server.
 QString windowProperty(const QWidget* window, const QString& name)
 {
     return QString::fromUtf8(test::runProgram(QStringLiteral("xprop"), {"-id", QString::number(window->winId()), name}));
 }
+
+// Types `text` where the keyboard is, into `field`.
+bool type(const QLineEdit* field, const QString& text)
+{
+    return xdotool({"type", "--delay", "20", text})
+        && test::waitUntil([field, text] { return field->text().endsWith(text); }, waitMs);
+}
+
+// The onboarding window on `page`, signing in against the loopback server.
+struct SigningIn : test::GoogleSignInFixture {
+    OnboardingWindowController controller {auth, google};
+    OnboardingView* view = controller.view();
+    OnboardingAccountPage* page = view->accountPageView();
+    QWidget& window = *controller.window();
+    int finishes = 0;
+
+    explicit SigningIn(int page)
+    {
+        controller.onFinish = [this] { ++finishes; };
+        view->setPage(page);
+    }
+};
 
 // WM_DELETE_WINDOW straight to the window, past the window manager.
 void sendDeleteWindow(QWidget* window)
@@ -85,7 +87,7 @@ TEST(OnboardingWindowX11, TheWindowManagerOffersOnlyAMoveAndACloseThatComesAnywa
     // The same key closes an ordinary window.
     QWidget plain;
     plain.resize(200, 200);
-    ASSERT_TRUE(showAndFocus(&plain));
+    ASSERT_TRUE(test::showWithKeyboard(plain));
     ASSERT_TRUE(xdotool({"key", "alt+F4"}));
     ASSERT_TRUE(test::waitUntil([&] { return !plain.isVisible(); }, waitMs));
 
@@ -93,7 +95,7 @@ TEST(OnboardingWindowX11, TheWindowManagerOffersOnlyAMoveAndACloseThatComesAnywa
     int finishes = 0;
     controller.onFinish = [&finishes] { ++finishes; };
     QWidget* window = controller.window();
-    ASSERT_TRUE(showAndFocus(window));
+    ASSERT_TRUE(test::showWithKeyboard(*window));
     // Functions and decorations given: move only, no frame.
     EXPECT_TRUE(windowProperty(window, "_MOTIF_WM_HINTS").endsWith("= 0x3, 0x4, 0x0, 0x0, 0x0\n"))
         << windowProperty(window, "_MOTIF_WM_HINTS").toStdString();
@@ -139,7 +141,7 @@ TEST(OnboardingWindowX11, DraggingTheBackgroundMovesTheWindowAndDraggingAButtonD
 {
     OnboardingWindowController controller;
     QWidget* window = controller.window();
-    ASSERT_TRUE(showAndFocus(window));
+    ASSERT_TRUE(test::showWithKeyboard(*window));
     ASSERT_TRUE(test::waitUntil([window] { return serverPosition(window) == window->pos(); }, waitMs));
     const QPoint start = serverPosition(window);
     const QPoint offset(120, 70);
@@ -167,7 +169,7 @@ TEST(OnboardingWindowX11, AQuickClickOnTheBackgroundLeavesTheWindowWhereItIs)
 {
     OnboardingWindowController controller;
     QWidget* window = controller.window();
-    ASSERT_TRUE(showAndFocus(window));
+    ASSERT_TRUE(test::showWithKeyboard(*window));
     ASSERT_TRUE(test::waitUntil([window] { return serverPosition(window) == window->pos(); }, waitMs));
     const QPoint start = serverPosition(window);
     const QPoint spot(30, 470);
@@ -179,23 +181,15 @@ TEST(OnboardingWindowX11, AQuickClickOnTheBackgroundLeavesTheWindowWhereItIs)
 
 TEST(OnboardingWindowX11, ReturnInThePasswordFieldSendsTheFormOnceItCanBeSent)
 {
-    test::GoogleSignInFixture account;
+    SigningIn account(OnboardingView::accountPage);
     account.server.reply("/v1/auth/email/login", test::LoopbackApiServer::tokens("access-e"));
-    OnboardingWindowController controller(account.auth, account.google);
-    int finishes = 0;
-    controller.onFinish = [&finishes] { ++finishes; };
-    QWidget* window = controller.window();
-    controller.view()->setPage(OnboardingView::accountPage);
-    ASSERT_TRUE(showAndFocus(window));
-    OnboardingAccountPage* page = controller.view()->accountPageView();
+    QWidget* window = &account.window;
+    ASSERT_TRUE(test::showWithKeyboard(*window));
+    OnboardingAccountPage* page = account.page;
     const auto clickInto = [window](QLineEdit* field) {
         const QPoint spot = serverPosition(window) + field->mapTo(window, field->rect().center());
         return xdotool({"mousemove", "--sync", QString::number(spot.x()), QString::number(spot.y()), "click", "1"})
             && test::waitUntil([field] { return field->hasFocus(); }, waitMs);
-    };
-    const auto type = [](const QLineEdit* field, const QString& text) {
-        return xdotool({"type", "--delay", "20", text})
-            && test::waitUntil([field, text] { return field->text().endsWith(text); }, waitMs);
     };
 
     ASSERT_TRUE(clickInto(page->emailField()));
@@ -210,7 +204,7 @@ TEST(OnboardingWindowX11, ReturnInThePasswordFieldSendsTheFormOnceItCanBeSent)
     EXPECT_EQ(page->passwordField()->text(), "12345678");
 
     ASSERT_TRUE(xdotool({"key", "Return"}));
-    ASSERT_TRUE(test::waitUntil([&] { return finishes == 1; }, waitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return account.finishes == 1; }, waitMs));
     const QList<test::RecordedRequest> sent = account.server.requests("/v1/auth/email/login");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().json().value("email").toString(), "ada@example.com");
@@ -226,7 +220,7 @@ TEST(OnboardingWindowX11, TabReachesBackAndSkipWithAMarkAndSpacePressesThem)
     OnboardingView* view = controller.view();
     view->setPage(2);
     QWidget* window = controller.window();
-    ASSERT_TRUE(showAndFocus(window));
+    ASSERT_TRUE(test::showWithKeyboard(*window));
 
     // Tab until the focus is on `button`, each step marked on screen; then Space presses it.
     const auto press = [&](QAbstractButton* button) {
@@ -243,6 +237,67 @@ TEST(OnboardingWindowX11, TabReachesBackAndSkipWithAMarkAndSpacePressesThem)
     EXPECT_TRUE(test::waitUntil([view] { return view->page() == 1; }, waitMs));
     ASSERT_TRUE(press(view->skipButton()));
     EXPECT_TRUE(test::waitUntil([&finishes] { return finishes == 1; }, waitMs));
+}
+
+TEST(OnboardingWindowX11, ReturnSendsTheFormFromTheEmailFieldAndAfterARefusalFromSignInAgain)
+{
+    // As the program runs: Tab rings the control it reaches and Return presses a ringed button.
+    pressFocusedButtonOnReturn();
+    SigningIn account(OnboardingView::accountPage);
+    for (int refusal = 0; refusal < 2; ++refusal) {
+        account.server.reply("/v1/auth/email/login", test::ScriptedReply::json(401, {{"error", "invalid_credentials"}}));
+    }
+    account.server.reply("/v1/auth/email/login", test::LoopbackApiServer::tokens("access-e"));
+    QWidget* window = &account.window;
+    ASSERT_TRUE(test::showWithKeyboard(*window));
+    OnboardingAccountPage* page = account.page;
+    const auto sent = [&account] { return account.server.requests("/v1/auth/email/login").size(); };
+
+    ASSERT_TRUE(test::tabTo(*window, page->emailField()));
+    ASSERT_TRUE(type(page->emailField(), "ada@example.com"));
+    ASSERT_TRUE(test::tabTo(*window, page->passwordField()));
+    ASSERT_TRUE(type(page->passwordField(), "12345678"));
+    ASSERT_TRUE(test::tabTo(*window, page->emailField()));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(test::waitUntil([&] { return sent() == 1 && !page->isBusy(); }, waitMs));
+
+    // "Sign in", pressed from the keyboard, keeps the focus through its busy spell: Return
+    // signs in again rather than switching the form.
+    ASSERT_TRUE(test::tabTo(*window, page->submitButton()));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(test::waitUntil([&] { return sent() == 2 && !page->isBusy(); }, waitMs));
+    EXPECT_TRUE(page->submitButton()->hasFocus());
+    EXPECT_TRUE(showsKeyboardFocus(*page->submitButton()));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    EXPECT_TRUE(test::waitUntil([&] { return account.finishes == 1; }, waitMs));
+    EXPECT_EQ(sent(), 3);
+    EXPECT_FALSE(page->isSignUp());
+}
+
+TEST(OnboardingWindowX11, TheSignInLinkLeavesTheFocusInTheEmailFieldWhereReturnStartsNothingElse)
+{
+    pressFocusedButtonOnReturn();
+    SigningIn account(OnboardingView::accountPage - 1);
+    account.server.reply("/v1/auth/email/login", test::LoopbackApiServer::tokens("access-e"));
+    QWidget* window = &account.window;
+    OnboardingView* view = account.view;
+    ASSERT_TRUE(test::showWithKeyboard(*window));
+    OnboardingAccountPage* page = account.page;
+
+    ASSERT_TRUE(test::tabTo(*window, view->launchAtLoginPage()->signInLink()));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(test::waitUntil([view] { return view->page() == OnboardingView::accountPage; }, waitMs));
+    EXPECT_TRUE(page->emailField()->hasFocus());
+    EXPECT_TRUE(showsKeyboardFocus(*page->emailField()));
+    // The form is empty: Return sends nothing and starts no other sign-in.
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(type(page->emailField(), "ada@example.com"));
+    ASSERT_TRUE(test::tabTo(*window, page->passwordField()));
+    ASSERT_TRUE(type(page->passwordField(), "12345678"));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    EXPECT_TRUE(test::waitUntil([&] { return account.finishes == 1; }, waitMs));
+    EXPECT_TRUE(account.openedURL.isEmpty());
+    EXPECT_EQ(account.server.requests("/v1/auth/email/login").size(), 1);
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/TextLabel.h"
+
+namespace norvelle {
+
+// A rich text label whose links the keyboard reaches as the pointer does: Tab and Shift+Tab go
+// from link to link (a Tab from outside lands on the first, a Shift+Tab on the last), and
+// Return or Space opens the one chosen, as a click does.
+class LinkTextLabel : public TextLabel {
+public:
+    LinkTextLabel(const QFont& font, SchemeColorRole color, QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace norvelle
