@@ -170,18 +170,17 @@ void Popover::keyReleaseEvent(QKeyEvent* event)
     }
 }
 
-bool Popover::hasFieldOfItsOwn() const
+bool Popover::focusIsInAField() const
 {
-    const QList<QWidget*> children = findChildren<QWidget*>();
-    return std::any_of(children.begin(), children.end(),
-        [](const QWidget* child) { return child->testAttribute(Qt::WA_InputMethodEnabled); });
+    const QWidget* focus = focusWidget();
+    return focus && focus->hasFocus() && focus->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
 bool Popover::passToOpener(QKeyEvent* event)
 {
     // Not through the opener's window: while the popover shows, that hands keys back to it.
     QObject* target = m_opener ? m_opener->focusObject() : nullptr;
-    if (!target || hasFieldOfItsOwn()) {
+    if (!target || focusIsInAField()) {
         return false;
     }
     QCoreApplication::sendEvent(target, event);

@@ -10,8 +10,9 @@
 
 namespace norvelle {
 
-// A transient panel under a tray icon: it closes when the user clicks outside it. One with no
-// field of its own passes on what is typed while it shows to the window it was opened from.
+// A transient panel under a tray icon: it closes when the user clicks outside it. What is typed
+// while it shows goes on to the window it was opened from, unless the keyboard is in one of its
+// fields.
 class Popover : public QWidget {
     Q_OBJECT
 public:
@@ -56,9 +57,9 @@ protected:
 
 private:
     void place();
-    bool hasFieldOfItsOwn() const;
+    bool focusIsInAField() const;
     // Hands a key the popover's controls left alone on to the window it came from, unless the
-    // popover has a field to type in; whether it did.
+    // keyboard is in a field of the popover; whether it did.
     bool passToOpener(QKeyEvent* event);
 
     QWidget* m_content = nullptr;

@@ -1,8 +1,12 @@
 // A note on the theme's paper while the user switches the theme in Settings or picks a paper
 // colour, clicks into the note and types: its text follows the paper both ways, what is stored
 // names no theme colour, so the note reads the same after reopening, and a change of look is no
-// edit: it keeps the undo history and every key typed after it.
+// edit: it keeps the undo history and every key typed after it. Keys typed while the toolbar's
+// paper colours or format popup are open go on into the note, unless typed into a field of the
+// popup.
 #include "app/AppDelegateFixture.h"
+#include "editor/AaPopupModel.h"
+#include "editor/AaPopupView.h"
 #include "editor/EditorCommands.h"
 #include "editor/RichTextBody.h"
 #include "editor/RichTextEditor.h"
@@ -27,6 +31,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -168,12 +173,12 @@ protected:
         clickOn(shown, shown->rect().center());
     }
 
-    // The note's text as its row in the store reads.
-    static QString storedText(const StickyNote& note)
+    // The note's text, or another of its columns, as its row in the store reads.
+    static QString storedText(const StickyNote& note, const QString& column = QStringLiteral("plainText"))
     {
         std::vector<QList<QVariant>> rows;
         PersistenceController::shared().container().mainConnection().query(
-            QStringLiteral("SELECT plainText FROM StickyNote WHERE _pk = ?"), {note.objectID().rowID()}, rows);
+            QStringLiteral("SELECT %1 FROM StickyNote WHERE _pk = ?").arg(column), {note.objectID().rowID()}, rows);
         return rows.size() == 1 ? rows.front().value(0).toString() : QString();
     }
 
@@ -399,6 +404,61 @@ TEST_F(StickyThemeX11Test, KeysTypedWhileThePaperColoursAreOpenReachTheNote)
     ASSERT_TRUE(xdotool({"key", "Escape"}));
     EXPECT_TRUE(waitUntil([&] { return !colours->isVisible(); }, waitMs));
     EXPECT_EQ(note.paperColor(), "#FFF8E8");
+}
+
+TEST_F(StickyThemeX11Test, KeysTypedWhileTheFormatPopupIsOpenReachTheNoteUnlessTypedIntoItsFontSize)
+{
+    app().createNewSticky(QString());
+    const auto created = PersistenceController::shared().viewContext().fetch(StickyNote::fetchRequestNewestFirst());
+    ASSERT_FALSE(created.empty());
+    StickyNote& note = *created.front();
+    StickyWindowController* controller = typeInto(note);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(xdotool({"type", "--delay", "40", "alpha beta"}));
+    ASSERT_TRUE(waitUntil([&] { return storedText(note) == "alpha beta"; }, waitMs)) << storedText(note).toStdString();
+
+    // B in the popup, then typing: bold text in the note, the popup still open.
+    StickyToolbarPill* pill = controller->toolbarPill();
+    clickOn(pill->findChild<QAbstractButton*>("aa"), QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return pill->aaPopover() && pill->aaPopover()->isVisible() && pill->aaPopup(); }, waitMs));
+    auto* bold = pill->aaPopup()->findChild<QAbstractButton*>("bold");
+    clickOn(bold, bold->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return controller->editor()->textView().textCursor().charFormat().fontWeight() >= QFont::Bold; }, waitMs));
+    ASSERT_TRUE(xdotool({"type", "--delay", "40", " BOLD"}));
+    EXPECT_TRUE(waitUntil([&] { return storedText(note) == "alpha beta BOLD"; }, waitMs)) << storedText(note).toStdString();
+    QTextCursor shown(controller->editor()->textView().document());
+    shown.setPosition(QStringLiteral("alpha beta BO").size());
+    EXPECT_GE(shown.charFormat().fontWeight(), QFont::Bold);
+    shown.setPosition(QStringLiteral("alp").size());
+    EXPECT_LT(shown.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(waitUntil([&] { return storedText(note, "content").contains(QRegularExpression(R"(\\b[^0a-z][^}]*BOLD)")); }, waitMs))
+        << storedText(note, "content").toStdString();
+    EXPECT_TRUE(pill->aaPopover()->isVisible());
+
+    // The highlight palette over it passes typing on to the note too.
+    auto* highlights = pill->aaPopup()->findChild<QAbstractButton*>("highlightPalette");
+    clickOn(highlights, highlights->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return pill->aaPopup()->highlightPalette() && pill->aaPopup()->highlightPalette()->isVisible(); }, waitMs));
+    ASSERT_TRUE(xdotool({"type", "--delay", "40", " too"}));
+    EXPECT_TRUE(waitUntil([&] { return storedText(note) == "alpha beta BOLD too"; }, waitMs)) << storedText(note).toStdString();
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    ASSERT_TRUE(waitUntil([&] { return !pill->aaPopup()->highlightPalette()->isVisible(); }, waitMs));
+    EXPECT_TRUE(pill->aaPopover()->isVisible());
+
+    // Clicked into, the font size takes the keys, Return included; the note gets none of them.
+    auto* field = pill->aaPopup()->findChild<QLineEdit*>("fontSize.field");
+    clickOn(field, field->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, waitMs));
+    ASSERT_TRUE(xdotool({"key", "ctrl+a", "BackSpace", "1", "8", "Return"}));
+    EXPECT_TRUE(waitUntil([&] { return pill->aaPopup()->model().fontSize() == 18; }, waitMs)) << field->text().toStdString();
+    EXPECT_EQ(field->text(), "18");
+    EXPECT_EQ(controller->editor()->textView().toPlainText().toStdString(), "alpha beta BOLD too");
+
+    // Escape still closes the popup; typing goes on in the note.
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    ASSERT_TRUE(waitUntil([&] { return !pill->aaPopover()->isVisible(); }, waitMs));
+    ASSERT_TRUE(xdotool({"type", "--delay", "40", "!"}));
+    EXPECT_TRUE(waitUntil([&] { return storedText(note) == "alpha beta BOLD too!"; }, waitMs)) << storedText(note).toStdString();
 }
 
 } // namespace
