@@ -20,6 +20,7 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
@@ -245,6 +246,13 @@ void ClipboardStripView::makeKeyboardLayer()
         if (m_callbacks.onDismiss)
             m_callbacks.onDismiss();
     });
+}
+
+void ClipboardStripView::keyPressEvent(QKeyEvent* event)
+{
+    // A key none of the strip's controls took stops here: the popover would pass it on to the
+    // window that had the keyboard before, a note the user is not looking at.
+    event->accept();
 }
 
 void ClipboardStripView::itemsChanged()

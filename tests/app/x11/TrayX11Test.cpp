@@ -302,6 +302,30 @@ TEST_F(TrayTest, AStripClosedUnderThePointerReopensWithNoRowHovered)
     EXPECT_TRUE(list->stickyButtonRect(0).isEmpty());
 }
 
+TEST_F(TrayTest, LettersTypedInTheStripAwayFromItsSearchStayOutOfTheNoteThatHadTheKeyboard)
+{
+    QWidget* note = newNote();
+    ASSERT_TRUE(note) << "the new note never got the keyboard";
+    xdotool({"type", "--delay", "20", "kept"});
+    ASSERT_TRUE(test::waitUntil([] { return storedText() == "kept"; }, waitMs));
+    test::runProgram("xclip", {"-selection", "clipboard"}, "a clip");
+    ASSERT_TRUE(test::waitUntil([&] { return app->clipboardMonitor().items().size() == 1; }, waitMs));
+
+    movePointer(app->clipStatusItem()->geometry().center());
+    xdotool({"click", "1"});
+    ASSERT_TRUE(test::waitUntil([&] { return app->clipboardPopover() && app->clipboardPopover()->isVisible(); }, waitMs));
+    auto* strip = qobject_cast<ClipboardStripView*>(app->clipboardPopover()->contentWidget());
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(test::waitUntil([&] { return strip->searchField()->hasFocus(); }, waitMs));
+    xdotool({"key", "Tab"});
+    ASSERT_TRUE(test::waitUntil([&] { return !strip->searchField()->hasFocus(); }, waitMs));
+    xdotool({"type", "--delay", "20", "zq"});
+    settle(500);
+    EXPECT_TRUE(app->clipboardPopover()->isVisible());
+    EXPECT_EQ(storedText(), "kept");
+    EXPECT_EQ(note->windowTitle(), "kept");
+}
+
 TEST_F(TrayTest, TypingGoesOnIntoTheNoteWhileTheDiskIsFullAndIsSavedOnceItHasRoom)
 {
     QWidget* note = newNote();
