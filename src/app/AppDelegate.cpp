@@ -25,6 +25,7 @@
 #include "settings/SettingsWindowController.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
+#include "ui/DialogsAbovePanels.h"
 #include "ui/FocusedButtonReturn.h"
 #include "ui/KeyboardFocusMark.h"
 #include "ui/SchemePalette.h"
@@ -86,6 +87,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     windowsFollowAppearancePreference();
     markKeyboardFocus();
     pressFocusedButtonOnReturn();
+    keepDialogsAbovePanels();
     if (const std::optional<ObjectStoreError> error = m_services.openNoteStore()) {
         m_services.explainUnopenableStore(*error);
         return false;

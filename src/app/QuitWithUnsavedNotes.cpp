@@ -32,7 +32,6 @@ void ask(ObjectContext& context, const QString& text, const QString& details)
     box->setDefaultButton(retry);
     box->setEscapeButton(keep);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     giveMessageRoom(*box);
     QObject::connect(box, &QMessageBox::buttonClicked, box, [&context, retry, quit](QAbstractButton* clicked) {
         // This box closes with the click; a second try asks anew.

@@ -5,12 +5,16 @@ class QWidget;
 namespace norvelle {
 
 // What the window manager is told of a floating panel beyond Qt's own hints.
+// Call before each showing: the state is read by the window manager when it maps the window.
+// Does nothing without X11.
 class PanelWindowHints {
 public:
     // Keeps `window` out of the task bar and the pager (and so out of most Alt+Tab lists).
-    // Call before each showing: the state is read by the window manager when it maps the window.
-    // Does nothing without X11.
     static void skipTaskbarAndPager(QWidget& window);
+
+    // Stacks `window` in the floating panels' layer for this showing. Unlike Qt's hint, this
+    // leaves the window as it is: Qt makes a window anew when its hint changes.
+    static void keepAbove(QWidget& window);
 };
 
 } // namespace norvelle

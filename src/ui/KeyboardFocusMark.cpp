@@ -72,11 +72,9 @@ protected:
         }
         const QVariant stored = m_control->property(radiusProperty);
         const double radius = stored.isValid() ? stored.toDouble() : defaultRadius;
-        QColor color = SchemeColors(m_control->palette()).accent();
-        color.setAlphaF(0.6f);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        strokeRounded(painter, QRectF(rect()), radius < 0 ? -1 : radius + ringWidth, color, ringWidth);
+        strokeRounded(painter, QRectF(rect()), radius < 0 ? -1 : radius + ringWidth, SchemeColors(m_control->palette()).focusRing(), ringWidth);
     }
 
 private:

@@ -1,10 +1,13 @@
 #include "ui/SchemeColors.h"
 
 #include "ui/SchemePalette.h"
+#include "ui/TextContrast.h"
 
 namespace norvelle {
 
 namespace {
+
+constexpr double minimumRingContrast = 3.0;
 
 QColor withOpacity(QColor color, qreal opacity)
 {
@@ -62,6 +65,29 @@ QColor SchemeColors::footerText() const
 QColor SchemeColors::accent() const
 {
     return m_palette.color(QPalette::Highlight);
+}
+
+QColor SchemeColors::focusRing() const
+{
+    const QColor accent = this->accent();
+    float hue = 0;
+    float saturation = 0;
+    float lightness = 0;
+    accent.getHslF(&hue, &saturation, &lightness);
+    constexpr int steps = 40;
+    for (int step = 0; step <= steps; ++step) {
+        const float toward = float(step) / steps;
+        const float shade = m_dark ? lightness + (1 - lightness) * toward : lightness * (1 - toward);
+        // As drawn: eight bits a channel.
+        const QColor ring = QColor::fromRgb(QColor::fromHslF(hue, saturation, shade).rgb());
+        const bool standsOut = contrastRatio(ring, accent) >= minimumRingContrast
+            && contrastRatio(ring, background()) >= minimumRingContrast
+            && contrastRatio(ring, windowBackground()) >= minimumRingContrast;
+        if (standsOut) {
+            return ring;
+        }
+    }
+    return m_dark ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 QColor SchemeColors::background() const

@@ -24,6 +24,9 @@ public:
     QColor tertiaryText() const;
     QColor footerText() const;
     QColor accent() const;
+    // The keyboard focus ring: the accent's hue, dark enough in the light scheme and light
+    // enough in the dark one to stand out at 3:1 from the window and from an accent fill.
+    QColor focusRing() const;
     QColor background() const;
     // Behind the workspace and settings windows: a deeper grey than the palette's in the dark
     // scheme, the palette's window colour in the light one.

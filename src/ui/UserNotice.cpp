@@ -25,7 +25,6 @@ QMessageBox& boxFor(const QString& topic, const QString& text, const QString& de
         box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Norvelle"), text, QMessageBox::Ok);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
-        box->setWindowFlag(Qt::WindowStaysOnTopHint);
     }
     box->setText(text);
     box->setInformativeText(details);

@@ -13,6 +13,7 @@
 #include "store/StickyNote.h"
 #include "support/PointerDrag.h"
 #include "support/TestHome.h"
+#include "support/WindowStacking.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -32,26 +33,6 @@ using test::clickOn;
 namespace {
 
 constexpr int waitMs = 20000;
-
-// What the window manager says of a window, through xprop as another program sees it.
-QString windowProperty(WId window, const QString& property)
-{
-    QProcess xprop;
-    const QStringList target = window ? QStringList {QStringLiteral("-id"), QString::number(window)} : QStringList {QStringLiteral("-root")};
-    xprop.start(QStringLiteral("xprop"), target + QStringList {property});
-    xprop.waitForFinished(waitMs);
-    return QString::fromUtf8(xprop.readAllStandardOutput());
-}
-
-// The program's windows from the bottom of the window manager's stack to its top.
-QList<WId> stackingOrder()
-{
-    QList<WId> windows;
-    const QString listed = windowProperty(0, QStringLiteral("_NET_CLIENT_LIST_STACKING")).section(u'#', 1);
-    for (const QString& id : listed.split(u',', Qt::SkipEmptyParts))
-        windows.append(WId(id.trimmed().toULongLong(nullptr, 16)));
-    return windows;
-}
 
 class StickyWindowX11Test : public testing::Test {
 protected:
@@ -126,7 +107,7 @@ TEST_F(StickyWindowX11Test, OpensCentredUnderThePointerAboveOtherWindows)
         << window->frameGeometry().bottom() + 1 - pointer.y();
     const QRect frame = window->frameGeometry();
     EXPECT_LE(std::abs(frame.center().x() - pointer.x()), 1);
-    EXPECT_TRUE(windowProperty(window->winId(), "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+    EXPECT_TRUE(test::windowProperty(window->winId(), "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
 }
 
 TEST_F(StickyWindowX11Test, StaysInsideTheScreenNearItsCorner)
@@ -229,10 +210,6 @@ TEST_F(StickyWindowX11Test, TheColourPanelOpenedFromANoteShowsAboveIt)
     },
         waitMs));
     QColorDialog* panel = ColorPanel::shared().dialog();
-    EXPECT_TRUE(test::waitUntil([&] {
-        const QList<WId> order = stackingOrder();
-        return order.contains(window->winId()) && order.indexOf(panel->winId()) > order.indexOf(window->winId());
-    },
-        waitMs))
+    EXPECT_TRUE(test::waitUntil([&] { return test::isStackedAbove(panel->winId(), window->winId()); }, waitMs))
         << "the panel is below the note";
 }

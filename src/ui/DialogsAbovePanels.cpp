@@ -1,0 +1,52 @@
+#include "ui/DialogsAbovePanels.h"
+
+#include "platform/PanelWindowHints.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace norvelle {
+
+namespace {
+
+bool isDialog(const QWidget& window)
+{
+    return window.isWindow() && (window.windowType() == Qt::Dialog || window.windowType() == Qt::Sheet);
+}
+
+class DialogsAbovePanels : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A spontaneous one comes of a window already mapped, which the window manager has placed.
+        if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType()) {
+            return false;
+        }
+        auto* window = static_cast<QWidget*>(watched);
+        // Shown by the program, not yet mapped: in time for the window manager.
+        if (isDialog(*window) && !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            PanelWindowHints::keepAbove(*window);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void keepDialogsAbovePanels()
+{
+    static QPointer<DialogsAbovePanels> filter;
+    if (!filter) {
+        filter = new DialogsAbovePanels(qApp);
+        qApp->installEventFilter(filter);
+        // A dialog the desktop draws for Qt is a window Qt cannot lift.
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    }
+}
+
+} // namespace norvelle
