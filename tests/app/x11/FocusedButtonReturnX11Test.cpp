@@ -41,20 +41,6 @@ protected:
                    waitMs);
     }
 
-    // Tabs, at least once, until the focus is on `control`; false when it never gets there.
-    static bool tabTo(QWidget& window, const QWidget* control)
-    {
-        for (int step = 0; step < 16; ++step) {
-            if (!pressTab(window).control) {
-                return false;
-            }
-            if (window.focusWidget() == control) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     // The first-run window of a fresh launch; finishing drops it and its view.
     struct OnboardingWindow {
         QPointer<QWidget> window;
