@@ -251,8 +251,8 @@ TEST_F(WorkspaceKeyboardX11Test, EmptyingTheTrashLeavesTheFocusInTheHeaderNotOnA
         }
     }
     for (int step = 0; step < 4 && confirmation->focusWidget() != deleteAll; ++step) {
-        ASSERT_TRUE(press("Tab", [] { return true; }));
-        test::waitUntil([] { return false; }, 100);
+        const QWidget* before = confirmation->focusWidget();
+        ASSERT_TRUE(press("Tab", [&] { return confirmation->focusWidget() != before; }));
     }
     ASSERT_TRUE(press("Return", [&] { return workspace.trashCount() == 0; }));
     ASSERT_TRUE(takeKeyboard(m_view.get()));
