@@ -1,11 +1,14 @@
 #include "workspace/NoteGridView.h"
 
+#include "ui/KeyboardFocusMark.h"
 #include "workspace/NoteActions.h"
 #include "workspace/NoteCard.h"
 #include "workspace/NoteRow.h"
 #include "workspace/WorkspaceView.h"
 
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,15 +20,28 @@
 
 namespace norvelle {
 
+namespace {
+
+// Room kept between the current note's mark and the edges of the view, for its focus ring.
+constexpr int markRoom = 5;
+
+} // namespace
+
 NoteGridView::NoteGridView(WorkspaceView& workspace, QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_workspace(workspace)
+    , m_currentMark(new QWidget(viewport()))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
+    // The mark is the notes' Tab stop, there while a note is listed.
+    setFocusPolicy(Qt::NoFocus);
+    m_currentMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_currentMark->setFocusPolicy(Qt::StrongFocus);
+    m_currentMark->installEventFilter(this);
     connect(&workspace.index(), &WorkspaceNoteIndex::notesChanged, this, [this] { m_cardLayouts.clear(); });
     refresh();
 }
@@ -40,12 +56,144 @@ void NoteGridView::refresh()
     // folder, and the matches of a new search or a new order, whose first notes come first.
     const std::tuple shown {m_workspace.selection(), m_workspace.selectedFolderSlug(), m_workspace.searchQuery().trimmed(),
         m_workspace.sortMode()};
-    if (shown != m_shownList) {
+    const bool anotherList = shown != m_shownList;
+    if (anotherList) {
         m_shownList = shown;
         verticalScrollBar()->setValue(0);
     }
+    followCurrentNote(anotherList);
     revealPendingNote();
     viewport()->update();
+}
+
+void NoteGridView::followCurrentNote(bool anotherList)
+{
+    if (anotherList) {
+        m_current = 0;
+    } else if (m_current < 0 || m_current >= count() || m_notes[size_t(m_current)]->identity() != m_currentId) {
+        const auto same = std::find_if(m_notes.begin(), m_notes.end(),
+            [&](const WorkspaceNoteEntry* note) { return note->identity() == m_currentId; });
+        if (same != m_notes.end()) {
+            m_current = int(same - m_notes.begin());
+        }
+    }
+    m_current = count() == 0 ? -1 : std::clamp(m_current, 0, count() - 1);
+    m_currentId = m_current < 0 ? QString() : m_notes[size_t(m_current)]->identity();
+    placeCurrentMark();
+}
+
+const WorkspaceNoteEntry* NoteGridView::currentNote() const
+{
+    return m_current < 0 ? nullptr : m_notes[size_t(m_current)];
+}
+
+void NoteGridView::setCurrent(int index)
+{
+    if (index < 0 || index >= count()) {
+        return;
+    }
+    m_current = index;
+    m_currentId = m_notes[size_t(index)]->identity();
+    placeCurrentMark();
+}
+
+void NoteGridView::placeCurrentMark()
+{
+    m_currentMark->setVisible(m_current >= 0);
+    if (m_current < 0) {
+        return;
+    }
+    // Kept inside the view, so that the ring is drawn there, around the part of the note in sight.
+    const QRect cell = itemRect(m_current);
+    const int lowest = markRoom;
+    const int highest = std::max(lowest, viewport()->height() - markRoom);
+    m_currentMark->setGeometry(QRect(QPoint(cell.left(), std::clamp(cell.top(), lowest, highest)),
+        QPoint(cell.right(), std::clamp(cell.bottom(), lowest, highest))));
+    setFocusMarkRadius(*m_currentMark, m_grid ? NoteCard::cornerRadius : NoteRow::cornerRadius);
+}
+
+bool NoteGridView::focusFirstNote()
+{
+    if (count() == 0) {
+        return false;
+    }
+    setCurrent(0);
+    scrollIntoSight(0);
+    m_currentMark->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+int NoteGridView::currentAfter(int key) const
+{
+    const int columns = columnCount();
+    const int last = count() - 1;
+    switch (key) {
+    case Qt::Key_Left:
+        return m_grid ? std::max(0, m_current - 1) : m_current;
+    case Qt::Key_Right:
+        return m_grid ? std::min(last, m_current + 1) : m_current;
+    case Qt::Key_Up:
+        return m_current >= columns ? m_current - columns : m_current;
+    case Qt::Key_Down:
+        // Onto the last note when the row below ends before this column.
+        return m_current / columns < last / columns ? std::min(last, m_current + columns) : m_current;
+    default:
+        return m_current;
+    }
+}
+
+void NoteGridView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (m_current < 0 || (modifiers != Qt::NoModifier && !(key == Qt::Key_F10 && modifiers == Qt::ShiftModifier))) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        setCurrent(currentAfter(key));
+        scrollIntoSight(m_current);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // As a double click, which in selection mode is two clicks that undo each other.
+        if (!m_workspace.isSelectingNotes()) {
+            openSticky(m_current);
+        }
+        break;
+    case Qt::Key_Space:
+        if (m_workspace.isSelectingNotes()) {
+            m_workspace.toggleNoteSelection(*m_notes[size_t(m_current)]);
+        }
+        break;
+    case Qt::Key_F10:
+        openContextMenu(m_current, viewport()->mapToGlobal(itemRect(m_current).center()));
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+bool NoteGridView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tabbed to, the current note comes into sight; a click has just made the note under it current.
+    if (watched == m_currentMark && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        scrollIntoSight(m_current);
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void NoteGridView::scrollContentsBy(int dx, int dy)
+{
+    QAbstractScrollArea::scrollContentsBy(dx, dy);
+    placeCurrentMark();
 }
 
 void NoteGridView::revealPendingNote()
@@ -59,7 +207,15 @@ void NoteGridView::revealPendingNote()
         return;
     }
     m_workspace.forgetNoteToReveal();
-    const QRect cell = itemRect(int(found - m_notes.begin()));
+    scrollIntoSight(int(found - m_notes.begin()));
+}
+
+void NoteGridView::scrollIntoSight(int index)
+{
+    if (index < 0) {
+        return;
+    }
+    const QRect cell = itemRect(index);
     QScrollBar& scroll = *verticalScrollBar();
     if (cell.top() < 0) {
         scroll.setValue(scroll.value() + cell.top() - padding);
@@ -179,6 +335,7 @@ void NoteGridView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
+    placeCurrentMark();
 }
 
 void NoteGridView::setHovered(int index)
@@ -209,7 +366,12 @@ void NoteGridView::leaveEvent(QEvent* event)
 
 void NoteGridView::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()) : -1;
+    const int index = indexAt(event->position().toPoint());
+    m_pressed = event->button() == Qt::LeftButton ? index : -1;
+    setCurrent(index);
+    if (m_currentMark->isVisible()) {
+        m_currentMark->setFocus(Qt::MouseFocusReason);
+    }
     QAbstractScrollArea::mousePressEvent(event);
 }
 
@@ -234,6 +396,11 @@ void NoteGridView::mouseDoubleClickEvent(QMouseEvent* event)
         m_pressed = index;
         return;
     }
+    openSticky(index);
+}
+
+void NoteGridView::openSticky(int index)
+{
     if (const std::shared_ptr<StickyNote> note = m_workspace.index().note(*m_notes[size_t(index)])) {
         NoteActions::openSticky(*note);
     }
@@ -253,14 +420,26 @@ std::unique_ptr<QMenu> NoteGridView::contextMenu(int index)
 
 void NoteGridView::contextMenuEvent(QContextMenuEvent* event)
 {
-    const int index = indexAt(event->pos());
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        openContextMenu(indexAt(event->pos()), event->globalPos());
+    } else if (m_current >= 0) {
+        // The menu key: the current note's menu, at that note.
+        openContextMenu(m_current, viewport()->mapToGlobal(itemRect(m_current).center()));
+    }
+}
+
+void NoteGridView::openContextMenu(int index, QPoint globalPosition)
+{
     if (index < 0) {
         return;
     }
     std::unique_ptr<QMenu> menu = contextMenu(index);
-    if (!menu->isEmpty()) {
-        menu->exec(event->globalPos());
+    if (menu->isEmpty()) {
+        return;
     }
+    // Not run in a loop of its own: the list may change under it, and its actions hold their note.
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu.release()->popup(globalPosition);
 }
 
 bool NoteGridView::viewportEvent(QEvent* event)

@@ -21,7 +21,8 @@ class WorkspaceView;
 // The notes of the detail column as a grid of cards (adaptive columns at least 200 points
 // wide, 10 apart, 14 of padding) or a list of rows, drawn in one scrolling view: only the
 // cells in sight are painted, from the notes' ready values, so ten thousand notes scroll as
-// smoothly as ten.
+// smoothly as ten. The notes are one Tab stop: the arrows walk the current note through the
+// cells, Return opens it, Space selects it in selection mode and the menu keys open its menu.
 class NoteGridView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -42,6 +43,12 @@ public:
     // The context menu of note `index` (empty in bulk mode).
     std::unique_ptr<QMenu> contextMenu(int index);
 
+    // The note the keyboard is on; -1 and null while the list is empty.
+    int currentIndex() const { return m_current; }
+    const WorkspaceNoteEntry* currentNote() const;
+    // The keyboard on the first note shown; false when there is none.
+    bool focusFirstNote();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -51,7 +58,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int itemHeight() const;
@@ -61,6 +71,16 @@ private:
     void setHovered(int index);
     // Scrolls the note the workspace asks to reveal into sight once the list holds it.
     void revealPendingNote();
+    void scrollIntoSight(int index);
+    // The same note stays current while it is listed, else the one now in its place; another
+    // list starts at its first note.
+    void followCurrentNote(bool anotherList);
+    void setCurrent(int index);
+    // Where an arrow key takes the current note.
+    int currentAfter(int key) const;
+    void placeCurrentMark();
+    void openContextMenu(int index, QPoint globalPosition);
+    void openSticky(int index);
 
     WorkspaceView& m_workspace;
     WorkspaceNoteIndex::NoteRefs m_notes;
@@ -69,6 +89,10 @@ private:
     bool m_grid = true;
     int m_hovered = -1;
     int m_pressed = -1;
+    int m_current = -1;
+    QString m_currentId;
+    // Holds the keyboard focus over the current note, so that the program's focus ring marks it.
+    QWidget* m_currentMark;
     bool m_wordsRequested = false;
     // The cards' layouts, so that a scrolled frame or a narrowed search only draws. Keyed by
     // entry, which lives until the notes change.

@@ -32,7 +32,7 @@ void NoteRow::paint(QPainter& painter, const QRectF& rect, const WorkspaceNoteEn
     const NoteCellState& state)
 {
     const SchemeColors colors(state.palette);
-    fillRounded(painter, rect, 10, QColor(255, 255, 255, 5));
+    fillRounded(painter, rect, cornerRadius, QColor(255, 255, 255, 5));
     qreal x = rect.left() + padding;
     const qreal middle = rect.center().y();
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;

@@ -15,6 +15,7 @@ class WorkspaceNoteEntry;
 class NoteRow {
 public:
     static constexpr qreal height = 44;
+    static constexpr qreal cornerRadius = 10;
 
     static void paint(QPainter& painter, const QRectF& rect, const WorkspaceNoteEntry& note, const QString& previewLine,
         const NoteCellState& state);

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -54,6 +55,18 @@ QColor badgeFill(const SchemeColors& colors)
     return colors.overlay(0.08, 0.06);
 }
 
+// The controls in `part` that Tab reaches, in the window's order.
+QList<QWidget*> tabStopsIn(QWidget& part)
+{
+    QList<QWidget*> stops;
+    for (QWidget* widget = part.nextInFocusChain(); widget != &part; widget = widget->nextInFocusChain()) {
+        if (part.isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus)) {
+            stops << widget;
+        }
+    }
+    return stops;
+}
+
 } // namespace
 
 WorkspaceDetailColumn::WorkspaceDetailColumn(WorkspaceView& workspace, QWidget* parent)
@@ -63,17 +76,18 @@ WorkspaceDetailColumn::WorkspaceDetailColumn(WorkspaceView& workspace, QWidget* 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_layout->addWidget(makeHeader());
+    m_header = makeHeader();
+    m_layout->addWidget(m_header);
     m_layout->addWidget(makePinnedStrip());
 
-    auto* content = new QWidget(this);
-    auto* stack = new QStackedLayout(content);
+    m_content = new QWidget(this);
+    auto* stack = new QStackedLayout(m_content);
     stack->setStackingMode(QStackedLayout::StackAll);
-    m_emptyState = new WorkspaceEmptyState(content);
-    m_notes = new NoteGridView(workspace, content);
+    m_emptyState = new WorkspaceEmptyState(m_content);
+    m_notes = new NoteGridView(workspace, m_content);
     stack->addWidget(m_emptyState);
     stack->addWidget(m_notes);
-    m_layout->addWidget(content, 1);
+    m_layout->addWidget(m_content, 1);
 
     connect(&workspace, &WorkspaceView::stateChanged, this, &WorkspaceDetailColumn::refresh);
     refresh();
@@ -121,6 +135,8 @@ QWidget* WorkspaceDetailColumn::makePinnedStrip()
     layout->addWidget(TextLabel::withSymbol(QStringLiteral("pin.fill"), QStringLiteral("Pinned"), viewFont(12, QFont::DemiBold),
         6, m_pinnedStrip, &SchemeColors::secondaryText));
     auto* scroll = new QScrollArea(m_pinnedStrip);
+    // Its notes are the stops; the strip itself does nothing with the keyboard.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -143,12 +159,28 @@ void WorkspaceDetailColumn::setToolbar(WorkspaceToolbar* toolbar)
 {
     m_toolbar = toolbar;
     m_headerLayout->insertWidget(2, toolbar, 1);
+    orderTabStops();
     refresh();
 }
 
 void WorkspaceDetailColumn::setBanner(QWidget* banner)
 {
+    m_banner = banner;
     m_layout->insertWidget(0, banner);
+    orderTabStops();
+}
+
+void WorkspaceDetailColumn::orderTabStops()
+{
+    QWidget* previous = nullptr;
+    for (QWidget* part : {m_banner, m_header, m_pinnedStrip, m_content}) {
+        for (QWidget* stop : part ? tabStopsIn(*part) : QList<QWidget*>()) {
+            if (previous) {
+                QWidget::setTabOrder(previous, stop);
+            }
+            previous = stop;
+        }
+    }
 }
 
 void WorkspaceDetailColumn::refresh()
@@ -157,11 +189,37 @@ void WorkspaceDetailColumn::refresh()
     const WorkspaceView::NoteRefs& list = m_workspace.workspaceNoteList();
     m_title->setText(mainSection::rawValue(section));
     m_count->setText(QString::number(list.size()));
-    m_emptyTrash->setVisible(section == MainSection::trash && !list.empty());
+    refreshHeader();
+    refreshPinnedStrip();
+    m_notes->refresh();
+    if (list.empty()) {
+        m_emptyState->showTexts(WorkspaceEmptyState::texts(section, m_workspace.searchQuery()));
+    } else {
+        m_emptyState->hide();
+    }
+    refreshDialogs();
+}
+
+void WorkspaceDetailColumn::refreshHeader()
+{
+    m_emptyTrash->setVisible(m_workspace.selection() == MainSection::trash && !m_workspace.workspaceNoteList().empty());
     const bool selecting = m_workspace.isSelectingNotes();
-    // The leaving bar goes first: both shown at once would widen the window for good.
     QWidget* leaving = selecting ? static_cast<QWidget*>(m_toolbar) : m_bulkBar;
     QWidget* arriving = selecting ? static_cast<QWidget*>(m_bulkBar) : m_toolbar;
+    // The keyboard on the leaving bar (its trailing controls may sit on a row of their own) goes
+    // to the control of the other bar that takes its place. Qt would hand it on as the bar hides,
+    // to the next control in the window: the other bar is not shown yet. The window's focus
+    // counts also while a dialog of it has the keyboard.
+    QWidget* focus = window()->focusWidget();
+    QWidget* successor = nullptr;
+    if (leaving && arriving && focus) {
+        QWidget* trail = selecting ? m_toolbar->trailingControls() : m_bulkBar->trailingControls();
+        if (leaving->isAncestorOf(focus) || trail->isAncestorOf(focus)) {
+            successor = selecting ? static_cast<QWidget*>(m_bulkBar->cancelButton()) : m_toolbar->selectButton();
+            focus->clearFocus();
+        }
+    }
+    // The leaving bar goes first: both shown at once would widen the window for good.
     if (leaving) {
         leaving->hide();
     }
@@ -172,14 +230,9 @@ void WorkspaceDetailColumn::refresh()
         arriving->show();
     }
     wrapHeader();
-    refreshPinnedStrip();
-    m_notes->refresh();
-    if (list.empty()) {
-        m_emptyState->showTexts(WorkspaceEmptyState::texts(section, m_workspace.searchQuery()));
-    } else {
-        m_emptyState->hide();
+    if (successor) {
+        successor->setFocus(Qt::OtherFocusReason);
     }
-    refreshDialogs();
 }
 
 void WorkspaceDetailColumn::wrapHeader()
@@ -227,6 +280,7 @@ void WorkspaceDetailColumn::refreshPinnedStrip()
     for (qsizetype i = 0; i < qsizetype(notes.size()); ++i) {
         m_chips->insertWidget(int(i), new PinnedNotePreviewChip(notes[size_t(i)], m_chips->parentWidget()));
     }
+    orderTabStops();
 }
 
 void WorkspaceDetailColumn::refreshDialogs()

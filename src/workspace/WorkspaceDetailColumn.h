@@ -39,6 +39,7 @@ public:
     TextLabel* titleLabel() const { return m_title; }
     BadgeLabel* countBadge() const { return m_count; }
     PlainButton* emptyTrashButton() const { return m_emptyTrash; }
+    WorkspaceToolbar* toolbar() const { return m_toolbar; }
     WorkspaceBulkBar* bulkBar() const { return m_bulkBar; }
     QWidget* pinnedStrip() const { return m_pinnedStrip; }
     NoteGridView* notesView() const { return m_notes; }
@@ -53,9 +54,17 @@ private:
     void wrapHeader();
     void refreshPinnedStrip();
     void refreshDialogs();
+    // Controls made later join the end of the window's Tab chain: this puts them back in the
+    // column's order on screen, the banner, the header, the pinned notes, then the notes.
+    void orderTabStops();
+    // Empty Trash, and the toolbar or the bulk bar, on one row or two.
+    void refreshHeader();
 
     WorkspaceView& m_workspace;
     QVBoxLayout* m_layout;
+    QWidget* m_banner = nullptr;
+    QWidget* m_header = nullptr;
+    QWidget* m_content = nullptr;
     QHBoxLayout* m_headerLayout = nullptr;
     QHBoxLayout* m_secondRow = nullptr;
     TextLabel* m_title = nullptr;

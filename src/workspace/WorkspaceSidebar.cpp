@@ -59,6 +59,8 @@ WorkspaceSidebar::WorkspaceSidebar(WorkspaceView& workspace, QWidget* parent)
     column->setSpacing(8);
     // In a short window the sections and folders scroll above the footer rather than pile up.
     m_scroll = new QScrollArea(this);
+    // Its rows are the stops; the area itself does nothing with the keyboard.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
@@ -189,6 +191,8 @@ void WorkspaceSidebar::rebuildFolders()
         auto* row = new SidebarRow(this);
         connect(row, &QAbstractButton::clicked, this, [this, row] { m_workspace.setSelectedFolderSlug(row->property("slug").toString()); });
         m_folders->addWidget(row);
+        // Tab reaches it after the folders above it, not at the end of the window.
+        QWidget::setTabOrder(m_folderRows.isEmpty() ? static_cast<QWidget*>(m_newFolder) : m_folderRows.last(), row);
         m_folderRows << row;
     }
     for (qsizetype i = 0; i < slugs.size(); ++i) {

@@ -6,11 +6,14 @@
 #include "ui/RoundedSurface.h"
 #include "ui/SearchField.h"
 #include "ui/ViewFont.h"
+#include "workspace/NoteGridView.h"
 #include "workspace/NoteTemplate.h"
+#include "workspace/WorkspaceDetailColumn.h"
 #include "workspace/WorkspaceView.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -76,6 +79,7 @@ WorkspaceToolbar::WorkspaceToolbar(WorkspaceView& workspace, QWidget* parent)
     m_search->setMinimumWidth(160);
     m_search->setMaximumWidth(400);
     connect(m_search, &SearchField::textChanged, this, [this](const QString& text) { m_workspace.setSearchQuery(text); });
+    m_search->lineEdit()->installEventFilter(this);
     layout->addWidget(m_search, 1);
 
     m_controls = new QWidget(this);
@@ -152,6 +156,18 @@ WorkspaceToolbar::WorkspaceToolbar(WorkspaceView& workspace, QWidget* parent)
 int WorkspaceToolbar::leadingMinimumWidth() const
 {
     return m_search->minimumWidth();
+}
+
+bool WorkspaceToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    // Down from the search field goes on to the first note it found.
+    if (watched == m_search->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            return m_workspace.detailColumn()->notesView()->focusFirstNote();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void WorkspaceToolbar::fillSortMenu()

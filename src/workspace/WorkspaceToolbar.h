@@ -35,6 +35,9 @@ public:
     PlainButton* newNoteButton() const { return m_newNote; }
     QMenu* newNoteMenu() const { return m_newNoteMenu; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fillSortMenu();
 

@@ -12,6 +12,7 @@
 #include "ui/NorvelleAppearancePreference.h"
 #include "ui/SchemeColors.h"
 #include "ui/SchemePalette.h"
+#include "ui/SearchField.h"
 #include "workspace/LaunchAtLoginBanner.h"
 #include "workspace/NewFolderSheet.h"
 #include "workspace/WorkspaceBulkActions.h"
@@ -22,6 +23,7 @@
 #include "workspace/WorkspaceToolbar.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -71,6 +73,8 @@ WorkspaceView::WorkspaceView(ObjectContext& context, WorkspaceFoldersStore& fold
     updateDeleteShortcuts();
     auto* selectAll = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_A), this);
     connect(selectAll, &QShortcut::activated, this, &WorkspaceView::selectAllShortcut);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, &WorkspaceView::focusSearchField);
 
     buildContent();
     followAppearancePreference(*this);
@@ -382,6 +386,16 @@ void WorkspaceView::selectAllShortcut()
     m_isSelectingNotes = true;
     m_bulkSelectedIDs = std::move(all);
     changed();
+}
+
+void WorkspaceView::focusSearchField()
+{
+    QWidget* field = m_showClipboardHistory && m_clipboardPane ? static_cast<QWidget*>(m_clipboardPane->searchField())
+                                                               : m_detailColumn->toolbar()->searchField()->lineEdit();
+    // In selection mode the bulk bar stands where the field was.
+    if (field->isVisible()) {
+        field->setFocus(Qt::ShortcutFocusReason);
+    }
 }
 
 } // namespace norvelle

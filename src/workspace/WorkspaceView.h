@@ -115,6 +115,8 @@ public:
     void trashSelectedNotes();
     // Alt+A: selection mode on with every listed note selected.
     void selectAllShortcut();
+    // Ctrl+F: the keyboard in the search field of what is shown, the notes or the clipboard history.
+    void focusSearchField();
 
 signals:
     // Any of the state or the notes changed.

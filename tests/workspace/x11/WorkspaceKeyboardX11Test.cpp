@@ -1,0 +1,311 @@
+// The workspace by keyboard alone: Tab, the arrows, Return, the menu keys and Ctrl+F pressed by
+// xdotool on a real window, with the program's focus ring and its Return on a focused button.
+#include "clipboard/ClipboardHistoryPane.h"
+#include "platform/LoginItem.h"
+#include "store/StickyNote.h"
+#include "support/KeyboardTab.h"
+#include "support/PointerDrag.h"
+#include "support/TestHome.h"
+#include "ui/FocusedButtonReturn.h"
+#include "ui/KeyboardFocusMark.h"
+#include "ui/PlainButton.h"
+#include "ui/SearchField.h"
+#include "workspace/LaunchAtLoginBanner.h"
+#include "workspace/NewFolderSheet.h"
+#include "workspace/NoteGridView.h"
+#include "workspace/SidebarRow.h"
+#include "workspace/WorkspaceApp.h"
+#include "workspace/WorkspaceBulkBar.h"
+#include "workspace/WorkspaceDetailColumn.h"
+#include "workspace/WorkspaceFoldersStore.h"
+#include "workspace/WorkspaceNotesFixture.h"
+#include "workspace/WorkspaceSidebar.h"
+#include "workspace/WorkspaceToolbar.h"
+#include "workspace/WorkspaceView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace norvelle;
+
+namespace {
+
+constexpr int waitMs = 20000;
+
+// Records which note each open asks for.
+class RecordingApp : public test::WorkspaceApp {
+public:
+    QStringList opened;
+    void openSticky(StickyNote& note) override { opened << note.title(); }
+};
+
+class WorkspaceKeyboardX11Test : public test::WorkspaceNotesFixture {
+protected:
+    void SetUp() override
+    {
+        markKeyboardFocus();
+        pressFocusedButtonOnReturn();
+    }
+
+    // "note 0" … "note <count - 1>", the last changed listed first.
+    void addNotes(int count, int deletedMinute = -1)
+    {
+        for (int i = 0; i < count; ++i) {
+            add({.title = QStringLiteral("note %1").arg(i), .updatedMinute = i, .deletedMinute = deletedMinute});
+        }
+    }
+
+    // The workspace in a window of its own, with the keyboard, asking the desktop about launch at
+    // login as the program does.
+    WorkspaceView& open()
+    {
+        context().save();
+        m_view = std::make_unique<WorkspaceView>(
+            context(), m_folders, [] { return LoginItem::status() == LoginItem::Status::enabled; },
+            [] { return LoginItem::registerItem(); });
+        // The least size the workspace window allows.
+        m_view->setMinimumSize(680, 420);
+        m_view->resize(1100, 680);
+        m_view->show();
+        EXPECT_TRUE(takeKeyboard(m_view.get()));
+        return *m_view;
+    }
+
+    static bool takeKeyboard(QWidget* window)
+    {
+        return test::waitUntil([window] {
+            if (!window->isActiveWindow()) {
+                test::xdotool({"windowactivate", QString::number(window->winId())});
+                test::waitUntil([] { return false; }, 100);
+            }
+            return window->isActiveWindow();
+        },
+            waitMs);
+    }
+
+    static bool press(const QString& keys, const std::function<bool()>& then)
+    {
+        return test::xdotool({"key", keys}) && test::waitUntil(then, waitMs);
+    }
+
+    static QWidget* focused() { return QApplication::focusWidget(); }
+
+    // Tabs until the focus is in `target`; the last step, or an empty one when it never got there.
+    test::TabStep tabInto(const QWidget* target)
+    {
+        for (int step = 0; step < 40; ++step) {
+            const test::TabStep reached = test::pressTab(*m_view);
+            if (!reached.control) {
+                break;
+            }
+            if (reached.control == target || target->isAncestorOf(reached.control)) {
+                return reached;
+            }
+        }
+        return {};
+    }
+
+    NoteGridView& notes() const { return *m_view->detailColumn()->notesView(); }
+    bool inNotes() const { return focused() && notes().isAncestorOf(focused()); }
+    QString currentTitle() const { return notes().currentNote() ? notes().currentNote()->displayTitle : QString(); }
+
+    RecordingApp m_app;
+    WorkspaceFoldersStore m_folders;
+    std::unique_ptr<WorkspaceView> m_view;
+};
+
+} // namespace
+
+TEST_F(WorkspaceKeyboardX11Test, TheNotesAreOneRingedStopWalkedByTheArrowsAsLaidOutAndOpenedByReturn)
+{
+    addNotes(9);
+    WorkspaceView& workspace = open();
+    const int columns = notes().columnCount();
+    ASSERT_GE(columns, 3);
+
+    const test::TabStep reached = tabInto(&notes());
+    ASSERT_TRUE(reached.control) << "Tab never reached the notes";
+    EXPECT_TRUE(reached.marked) << "the current note is not ringed";
+    EXPECT_EQ(currentTitle(), "note 8");
+
+    ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
+    ASSERT_TRUE(press("Down", [&] { return notes().currentIndex() == 1 + columns; }));
+    ASSERT_TRUE(press("Left", [&] { return notes().currentIndex() == columns; }));
+    ASSERT_TRUE(press("Up", [&] { return notes().currentIndex() == 0; }));
+    ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
+    ASSERT_TRUE(press("Return", [&] { return !m_app.opened.isEmpty(); }));
+    EXPECT_EQ(m_app.opened, QStringList {"note 7"});
+
+    // One stop for all the notes: the next Tab goes on past them.
+    const test::TabStep next = test::pressTab(*m_view);
+    ASSERT_TRUE(next.control);
+    EXPECT_FALSE(notes().isAncestorOf(next.control)) << "Tab stayed among the notes";
+
+    // As a list the rows go down one by one; left and right have nowhere to go.
+    workspace.setViewModeGrid(false);
+    ASSERT_TRUE(press("shift+Tab", [&] { return inNotes(); }));
+    ASSERT_TRUE(press("Right", [] { return true; }));
+    ASSERT_TRUE(press("Down", [&] { return notes().currentIndex() == 2; }));
+    ASSERT_TRUE(press("Return", [&] { return m_app.opened.size() == 2; }));
+    EXPECT_EQ(m_app.opened.last(), "note 6");
+}
+
+TEST_F(WorkspaceKeyboardX11Test, TheMenuKeysOpenTheCurrentNotesMenuAtIt)
+{
+    addNotes(4);
+    open();
+    ASSERT_TRUE(tabInto(&notes()).control);
+    ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
+    for (const char* keys : {"Menu", "shift+F10"}) {
+        ASSERT_TRUE(press(keys, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); })) << keys;
+        const QRect cell(notes().viewport()->mapToGlobal(notes().itemRect(1).topLeft()), notes().itemRect(1).size());
+        EXPECT_TRUE(cell.contains(QApplication::activePopupWidget()->geometry().topLeft())) << keys;
+        ASSERT_TRUE(press("Escape", [] { return !QApplication::activePopupWidget(); })) << keys;
+        EXPECT_TRUE(inNotes()) << keys;
+    }
+    // The menu's "Open sticky" is the current note's.
+    ASSERT_TRUE(press("shift+F10", [] { return QApplication::activePopupWidget(); }));
+    ASSERT_TRUE(press("Down", [] { return true; }));
+    ASSERT_TRUE(press("Return", [&] { return !m_app.opened.isEmpty(); }));
+    EXPECT_EQ(m_app.opened, QStringList {"note 2"});
+}
+
+TEST_F(WorkspaceKeyboardX11Test, CtrlFFindsTheSearchFieldAndDownLeadsToTheFirstNoteShown)
+{
+    addNotes(5);
+    add({.title = QStringLiteral("shopping list"), .updatedMinute = 1});
+    WorkspaceView& workspace = open();
+    QLineEdit* search = workspace.detailColumn()->toolbar()->searchField()->lineEdit();
+    ASSERT_TRUE(tabInto(&notes()).control);
+    ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
+
+    ASSERT_TRUE(press("ctrl+f", [&] { return focused() == search; }));
+    ASSERT_TRUE(test::xdotool({"type", "shop"}));
+    ASSERT_TRUE(test::waitUntil([&] { return notes().count() == 1; }, waitMs));
+    ASSERT_TRUE(press("Down", [&] { return inNotes(); }));
+    EXPECT_EQ(currentTitle(), "shopping list");
+    ASSERT_TRUE(press("Return", [&] { return !m_app.opened.isEmpty(); }));
+    EXPECT_EQ(m_app.opened, QStringList {"shopping list"});
+
+    ASSERT_TRUE(press("ctrl+f", [&] { return focused() == search; }));
+
+    // Over the clipboard history it is the history's own field.
+    workspace.setShowClipboardHistory(true);
+    ASSERT_TRUE(press("ctrl+f", [&] { return focused() == workspace.clipboardPane()->searchField(); }));
+}
+
+TEST_F(WorkspaceKeyboardX11Test, ReturnOnSelectLeavesTheFocusOnTheBulkBarAndSpaceSelectsTheCurrentNote)
+{
+    addNotes(3);
+    WorkspaceView& workspace = open();
+    ASSERT_TRUE(workspace.banner() && workspace.banner()->isVisible());
+    WorkspaceToolbar* toolbar = workspace.detailColumn()->toolbar();
+    QPushButton* select = toolbar->selectButton();
+    WorkspaceBulkBar* bulkBar = workspace.detailColumn()->bulkBar();
+    // Wide, then so narrow that the bars' buttons take a second row.
+    for (const int width : {1100, 700}) {
+        m_view->resize(width, 680);
+        ASSERT_TRUE(test::waitUntil([&] { return (toolbar->trailingControls()->parentWidget() == toolbar) == (width > 1000); }, waitMs));
+        if (focused() != select) {
+            ASSERT_TRUE(tabInto(select).control) << width;
+        }
+        ASSERT_TRUE(press("Return", [&] { return workspace.isSelectingNotes(); })) << width;
+        ASSERT_TRUE(test::waitUntil([&] { return focused() == bulkBar->cancelButton(); }, waitMs))
+            << width << ": the focus went to " << (focused() ? focused()->metaObject()->className() : "nothing");
+        // A second Return is the bulk bar's, never the banner's "Enable".
+        ASSERT_TRUE(press("Return", [&] { return !workspace.isSelectingNotes(); })) << width;
+        EXPECT_FALSE(QFile::exists(LoginItem::filePath())) << width;
+        EXPECT_TRUE(workspace.banner()->isVisible()) << width;
+        ASSERT_TRUE(test::waitUntil([&] { return focused() == select; }, waitMs)) << width;
+    }
+
+    ASSERT_TRUE(press("Return", [&] { return workspace.isSelectingNotes(); }));
+    ASSERT_TRUE(tabInto(&notes()).control);
+    ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
+    ASSERT_TRUE(press("space", [&] { return workspace.bulkSelectedIDs().size() == 1; }));
+    EXPECT_EQ(workspace.selectedNotes().front()->displayTitle, "note 1");
+    ASSERT_TRUE(press("space", [&] { return workspace.bulkSelectedIDs().isEmpty(); }));
+    EXPECT_FALSE(QFile::exists(LoginItem::filePath()));
+}
+
+TEST_F(WorkspaceKeyboardX11Test, EmptyingTheTrashLeavesTheFocusInTheHeaderNotOnAFolder)
+{
+    addNotes(2, 5);
+    WorkspaceView& workspace = open();
+    workspace.setSelection(MainSection::trash);
+    ASSERT_TRUE(tabInto(workspace.detailColumn()->emptyTrashButton()).control);
+    ASSERT_TRUE(press("Return", [&] { return workspace.detailColumn()->openConfirmation(); }));
+    QMessageBox* confirmation = workspace.detailColumn()->openConfirmation();
+    ASSERT_TRUE(takeKeyboard(confirmation));
+    const QAbstractButton* deleteAll = nullptr;
+    for (QAbstractButton* button : confirmation->buttons()) {
+        if (confirmation->buttonRole(button) == QMessageBox::DestructiveRole) {
+            deleteAll = button;
+        }
+    }
+    for (int step = 0; step < 4 && confirmation->focusWidget() != deleteAll; ++step) {
+        const QWidget* before = confirmation->focusWidget();
+        ASSERT_TRUE(press("Tab", [&] { return confirmation->focusWidget() != before; }));
+    }
+    ASSERT_TRUE(press("Return", [&] { return workspace.trashCount() == 0; }));
+    ASSERT_TRUE(takeKeyboard(m_view.get()));
+    ASSERT_TRUE(test::waitUntil([&] { return focused(); }, waitMs));
+    EXPECT_EQ(focused(), workspace.detailColumn()->toolbar()->searchField()->lineEdit())
+        << "the focus went to " << focused()->metaObject()->className();
+}
+
+TEST_F(WorkspaceKeyboardX11Test, ANewFolderIsReachedRightAfterTheFoldersAboveItAndTabFollowsTheScreen)
+{
+    add({.title = QStringLiteral("pinned"), .pinned = true});
+    addNotes(2);
+    WorkspaceView& workspace = open();
+    WorkspaceSidebar* sidebar = workspace.sidebar();
+    ASSERT_TRUE(tabInto(sidebar->newFolderButton()).control);
+    ASSERT_TRUE(press("Return", [&] { return workspace.newFolderSheet() && workspace.newFolderSheet()->isVisible(); }));
+    ASSERT_TRUE(takeKeyboard(workspace.newFolderSheet()));
+    ASSERT_TRUE(test::xdotool({"type", "Projects"}));
+    ASSERT_TRUE(press("Return", [&] { return sidebar->folderRow("projects") && !workspace.newFolderSheet(); }));
+    ASSERT_TRUE(takeKeyboard(m_view.get()));
+    // Back to every note, so that the pinned one and the list are stops too.
+    workspace.setSelectedFolderSlug(QStringLiteral("all"));
+
+    // One round of Tab from the first section.
+    SidebarRow* first = sidebar->sectionRow(MainSection::all);
+    ASSERT_TRUE(tabInto(first).control);
+    QList<QWidget*> stops {first};
+    for (int step = 0; step < 60; ++step) {
+        const test::TabStep reached = test::pressTab(*m_view);
+        ASSERT_TRUE(reached.control);
+        if (reached.control == first) {
+            break;
+        }
+        stops << reached.control;
+    }
+    const qsizetype projects = stops.indexOf(sidebar->folderRow("projects"));
+    ASSERT_GT(projects, 0);
+    EXPECT_TRUE(qobject_cast<SidebarRow*>(stops[projects - 1])) << "after " << stops[projects - 1]->metaObject()->className();
+
+    // The sidebar from top to bottom, then the rest from top to bottom and left to right.
+    const auto place = [&](QWidget* control) { return QRect(control->mapTo(m_view.get(), QPoint(0, 0)), control->size()); };
+    EXPECT_TRUE(notes().isAncestorOf(stops.last())) << "the notes are not the last stop";
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        const QRect before = place(stops[i - 1]);
+        const QRect after = place(stops[i]);
+        const bool wasInSidebar = sidebar->isAncestorOf(stops[i - 1]);
+        const bool isInSidebar = sidebar->isAncestorOf(stops[i]);
+        const bool sameRow = after.top() < before.bottom() && before.top() < after.bottom();
+        const bool onwards = wasInSidebar != isInSidebar
+            ? wasInSidebar
+            : (sameRow ? after.left() >= before.right() : after.top() >= before.bottom());
+        EXPECT_TRUE(onwards) << stops[i]->metaObject()->className() << " " << stops[i]->objectName().toStdString()
+                             << " at " << after.x() << "," << after.y() << " comes after "
+                             << stops[i - 1]->metaObject()->className() << " at " << before.x() << "," << before.y();
+    }
+}
