@@ -17,9 +17,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+
+#include <algorithm>
 
 namespace norvelle {
 namespace {
@@ -50,7 +53,12 @@ struct SettingsKeyboardX11Test : testing::Test, test::AccountPanesFixture {
     // Presses `keys` and waits until the focus has left `from`; the control it reached, or null.
     static QWidget* press(const char* keys, QWidget* from)
     {
-        xdotool({"key", keys});
+        // Tab walks a label's links, one press a link, before it leaves the label.
+        const auto* label = qobject_cast<const QLabel*>(from);
+        const qsizetype presses = label && qstrcmp(keys, "Tab") == 0 ? std::max<qsizetype>(1, label->text().count("<a ")) : 1;
+        for (qsizetype i = 0; i < presses; ++i) {
+            xdotool({"key", keys});
+        }
         return waitUntil([from] { return QApplication::focusWidget() && QApplication::focusWidget() != from; }, 5000)
             ? QApplication::focusWidget()
             : nullptr;
