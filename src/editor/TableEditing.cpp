@@ -15,6 +15,9 @@
 
 namespace norvelle {
 
+// The marked placeholders are what the store and the copies leave out.
+static_assert(TableEditing::seed == PlaceholderMark::character);
+
 const int TableEditing::maxColumns = RtfLimits::maxTableColumns;
 
 QTextCharFormat TableEditing::textFormat() const
