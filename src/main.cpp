@@ -8,9 +8,14 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
     norvelle::TerminationSignals::holdUntilHandled();
+    // A write past the user's file size limit (ulimit -f) would end the program and lose what
+    // the windows hold; ignored, the write fails as on a full disk, and that is told and retried.
+    std::signal(SIGXFSZ, SIG_IGN);
     norvelle::returnFreedMemoryAsItGoes();
     // Global hot keys, the clipboard monitor and the paste keystroke speak X11: under a Wayland
     // session run through XWayland unless the user chose a platform.

@@ -24,6 +24,7 @@
 
 #include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -435,6 +436,39 @@ TEST(ProcessLife, AFailedSaveIsToldAndTheTextInTheWindowIsSavedWithTheNextEdit)
     norvelle::PersistenceController store;
     ASSERT_FALSE(store.loadError());
     EXPECT_EQ(store.viewContext().fetch(norvelle::StickyNote::fetchRequest()).at(0)->plainText(), "draftXY");
+}
+
+TEST(ProcessLife, AFileSizeLimitReachedWhileTypingIsToldAsAFullDiskAndTheTextIsSavedOnceLifted)
+{
+    RunningProgram program;
+    ASSERT_TRUE(program.process().waitForStarted(waitMs));
+    ASSERT_TRUE(norvelle::test::waitUntil([&] { return program.isListening(); }, waitMs));
+    newStickyWithText(QStringLiteral("draft"));
+
+    // The user's file size limit (ulimit -f) lowered under the running program.
+    const pid_t pid = static_cast<pid_t>(program.process().processId());
+    rlimit limit {};
+    ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, nullptr, &limit), 0);
+    const rlim_t unlimited = limit.rlim_cur;
+    limit.rlim_cur = 1;
+    ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr), 0);
+    const int named = windowsTitled(QStringLiteral("Norvelle"));
+    xdotool({"type", "X"});
+    EXPECT_TRUE(norvelle::test::waitUntil([&] { return windowsTitled(QStringLiteral("Norvelle")) == named + 1; }, waitMs))
+        << "no notice of the failed save";
+    ASSERT_EQ(program.process().state(), QProcess::Running);
+
+    limit.rlim_cur = unlimited;
+    ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr), 0);
+    ASSERT_TRUE(norvelle::test::waitUntil([&] { return windowsTitled(QStringLiteral("Norvelle")) == named; }, waitMs))
+        << "the notice stays once the note is saved";
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(program.process().waitForFinished(waitMs));
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+
+    norvelle::PersistenceController store;
+    ASSERT_FALSE(store.loadError());
+    EXPECT_EQ(store.viewContext().fetch(norvelle::StickyNote::fetchRequest()).at(0)->plainText(), "draftX");
 }
 
 TEST(ProcessLife, SecondLaunchHandsOverAndEachSignalEndsTheProgramCleanly)
