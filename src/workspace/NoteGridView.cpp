@@ -150,6 +150,7 @@ void NoteGridView::keyPressEvent(QKeyEvent* event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
+    // The note a key acts on is in sight when it does, also after Page Down or the wheel.
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -160,18 +161,20 @@ void NoteGridView::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        scrollIntoSight(m_current);
         // As a double click, which in selection mode is two clicks that undo each other.
         if (!m_workspace.isSelectingNotes()) {
             openSticky(m_current);
         }
         break;
     case Qt::Key_Space:
+        scrollIntoSight(m_current);
         if (m_workspace.isSelectingNotes()) {
             m_workspace.toggleNoteSelection(*m_notes[size_t(m_current)]);
         }
         break;
     case Qt::Key_F10:
-        openContextMenu(m_current, viewport()->mapToGlobal(itemRect(m_current).center()));
+        openCurrentNoteMenu();
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
@@ -423,9 +426,15 @@ void NoteGridView::contextMenuEvent(QContextMenuEvent* event)
     if (event->reason() == QContextMenuEvent::Mouse) {
         openContextMenu(indexAt(event->pos()), event->globalPos());
     } else if (m_current >= 0) {
-        // The menu key: the current note's menu, at that note.
-        openContextMenu(m_current, viewport()->mapToGlobal(itemRect(m_current).center()));
+        openCurrentNoteMenu();
     }
+}
+
+void NoteGridView::openCurrentNoteMenu()
+{
+    // The menu keys: the current note's menu, at that note.
+    scrollIntoSight(m_current);
+    openContextMenu(m_current, viewport()->mapToGlobal(itemRect(m_current).center()));
 }
 
 void NoteGridView::openContextMenu(int index, QPoint globalPosition)

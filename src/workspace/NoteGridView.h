@@ -80,6 +80,7 @@ private:
     int currentAfter(int key) const;
     void placeCurrentMark();
     void openContextMenu(int index, QPoint globalPosition);
+    void openCurrentNoteMenu();
     void openSticky(int index);
 
     WorkspaceView& m_workspace;

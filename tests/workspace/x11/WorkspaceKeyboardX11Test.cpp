@@ -159,22 +159,29 @@ TEST_F(WorkspaceKeyboardX11Test, TheNotesAreOneRingedStopWalkedByTheArrowsAsLaid
 
 TEST_F(WorkspaceKeyboardX11Test, TheMenuKeysOpenTheCurrentNotesMenuAtIt)
 {
-    addNotes(4);
+    addNotes(60);
     open();
     ASSERT_TRUE(tabInto(&notes()).control);
     ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
+    const auto menuAtCurrentNote = [&] {
+        const QRect cell(notes().viewport()->mapToGlobal(notes().itemRect(1).topLeft()), notes().itemRect(1).size());
+        return cell.contains(QApplication::activePopupWidget()->geometry().topLeft());
+    };
     for (const char* keys : {"Menu", "shift+F10"}) {
         ASSERT_TRUE(press(keys, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); })) << keys;
-        const QRect cell(notes().viewport()->mapToGlobal(notes().itemRect(1).topLeft()), notes().itemRect(1).size());
-        EXPECT_TRUE(cell.contains(QApplication::activePopupWidget()->geometry().topLeft())) << keys;
+        EXPECT_TRUE(menuAtCurrentNote()) << keys;
         ASSERT_TRUE(press("Escape", [] { return !QApplication::activePopupWidget(); })) << keys;
         EXPECT_TRUE(inNotes()) << keys;
     }
-    // The menu's "Open sticky" is the current note's.
+
+    // Page Down scrolls the current note out of sight; its menu brings it back.
+    ASSERT_TRUE(press("Next", [&] { return notes().itemRect(1).bottom() < 0; }));
     ASSERT_TRUE(press("shift+F10", [] { return QApplication::activePopupWidget(); }));
+    EXPECT_TRUE(menuAtCurrentNote());
+    // The menu's "Open sticky" is the current note's.
     ASSERT_TRUE(press("Down", [] { return true; }));
     ASSERT_TRUE(press("Return", [&] { return !m_app.opened.isEmpty(); }));
-    EXPECT_EQ(m_app.opened, QStringList {"note 2"});
+    EXPECT_EQ(m_app.opened, QStringList {"note 58"});
 }
 
 TEST_F(WorkspaceKeyboardX11Test, CtrlFFindsTheSearchFieldAndDownLeadsToTheFirstNoteShown)
