@@ -78,6 +78,8 @@ std::unique_ptr<ObjectStore> ObjectStore::open(const QString& path, const Object
         store->m_db->leaveFilesAsTheyAreOnClose();
         return nullptr;
     }
+    // The load waited longer: no window is open yet, and a store still locked is told.
+    store->m_db->setLockWaitMs(viewContextLockWaitMs);
     store->m_viewContext = std::make_unique<ObjectContext>(*store);
     if (!store->isInMemory()) {
         store->m_checkpointer = std::make_unique<WalCheckpointer>(path, store->m_db->handle());

@@ -28,6 +28,8 @@ class WalCheckpointer;
 // A persistent container: one SQLite database holding one table per entity of a model, and
 // the view context through which the program reads and writes it (main thread only). Work too
 // large for the main thread goes through a background context, on a connection of its own.
+// The view context's save waits only a moment for a write lock another program holds: it then
+// fails with its changes kept, and the windows go on answering.
 //
 // On disk the database runs in WAL mode, so "<file>-wal" and "<file>-shm" sit beside it.
 // Loading brings the tables up to the model: a missing table is created, an attribute the model
@@ -57,6 +59,10 @@ public:
     std::unique_ptr<ObjectContext> newBackgroundContext();
     // The connection of the view context.
     SqliteConnection& mainConnection() { return *m_db; }
+    // How long the view context waits for a lock another program holds (a backup tool, the
+    // sqlite3 shell): about a frame, so the windows keep answering. A save refused for it keeps
+    // its changes and is tried again.
+    static constexpr int viewContextLockWaitMs = 10;
     // While a background context writes, the view context's save is refused at once instead of
     // holding the main thread until SQLite's write lock is free.
     bool isSavingInBackground() const { return m_backgroundSaves > 0; }

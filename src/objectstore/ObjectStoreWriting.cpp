@@ -93,11 +93,21 @@ std::optional<ObjectStoreError> ObjectStore::write(SqliteConnection& db, const s
 {
     using Code = ObjectStoreError::Code;
     const bool inBackground = &db != m_db.get();
-    if (!inBackground && isSavingInBackground()) {
+    const auto waitingForBackgroundSave = [&]() -> std::optional<ObjectStoreError> {
+        if (inBackground || !isSavingInBackground()) {
+            return std::nullopt;
+        }
         return ObjectStoreError(Code::WaitingForBackgroundSave, QStringLiteral("The notes wait for a large note to be saved"));
+    };
+    if (std::optional<ObjectStoreError> waiting = waitingForBackgroundSave()) {
+        return waiting;
     }
     const BackgroundSave counted(m_backgroundSaves, inBackground);
     if (!db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        // A background save that began since the check above holds the lock.
+        if (std::optional<ObjectStoreError> waiting = waitingForBackgroundSave()) {
+            return waiting;
+        }
         return failure(db, Code::WriteFailed, QStringLiteral("The notes cannot be saved"));
     }
     bool written = true;

@@ -40,8 +40,7 @@ SqliteConnection::SqliteConnection(const QString& path, Opening opening)
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (opening == Opening::createWhenMissing ? SQLITE_OPEN_CREATE : 0);
     m_openCode = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
     if (m_db) {
-        // A second program holding a write lock for a moment must not fail a save at once.
-        sqlite3_busy_timeout(m_db, 5000);
+        setLockWaitMs(defaultLockWaitMs);
         sqlite3_extended_result_codes(m_db, 0);
     }
 }
@@ -140,6 +139,13 @@ void SqliteConnection::unbind(sqlite3_stmt* statement)
 bool SqliteConnection::inTransaction() const
 {
     return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+void SqliteConnection::setLockWaitMs(int waitMs)
+{
+    if (m_db) {
+        sqlite3_busy_timeout(m_db, waitMs);
+    }
 }
 
 void SqliteConnection::leaveFilesAsTheyAreOnClose()

@@ -49,6 +49,11 @@ public:
 
     bool inTransaction() const;
 
+    // How long a statement waits for a lock another connection holds before it fails as busy:
+    // a second program holding a write lock for a moment must not fail a save at once.
+    static constexpr int defaultLockWaitMs = 5000;
+    void setLockWaitMs(int waitMs);
+
     // Closing will neither checkpoint nor remove the write-ahead log: a store that failed to
     // load is kept exactly as it was found.
     void leaveFilesAsTheyAreOnClose();

@@ -1,5 +1,6 @@
 #include "store/PersistenceController.h"
 
+#include "objectstore/SqliteConnection.h"
 #include "platform/AppPaths.h"
 #include "platform/SystemLog.h"
 #include "store/ClipItem.h"
@@ -110,7 +111,13 @@ void PersistenceController::save()
     if (!viewContext().hasChanges()) {
         return;
     }
-    if (std::optional<ObjectStoreError> error = viewContext().save()) {
+    // The last save as the program ends: no window is left to answer, and a lock another program
+    // holds for a moment must not cost what was typed.
+    SqliteConnection& connection = container().mainConnection();
+    connection.setLockWaitMs(SqliteConnection::defaultLockWaitMs);
+    const std::optional<ObjectStoreError> error = viewContext().save();
+    connection.setLockWaitMs(ObjectStore::viewContextLockWaitMs);
+    if (error) {
         logger().error(QStringLiteral("The notes could not be saved: ") + error->localizedDescription());
     }
 }

@@ -48,8 +48,9 @@ public:
     ObjectStore& container();
     ObjectContext& viewContext() { return container().viewContext(); }
 
-    // Saves the view context when it has changes. A failure is logged only; the changes stay
-    // in the context for the next save.
+    // Saves the view context when it has changes, as the program ends: it waits a few seconds
+    // for a lock another program holds. A failure is logged only; the changes stay in the
+    // context for the next save.
     void save();
 
     // Where the files a failed load moved aside went (empty when the store loaded at once).

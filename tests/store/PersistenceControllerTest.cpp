@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace norvelle;
@@ -374,6 +376,31 @@ TEST(PersistenceController, AStoreThatCannotBeOpenedIsLeftAsItIsAndSaysWhy)
     PersistenceController controller;
     EXPECT_FALSE(controller.loadError());
     EXPECT_EQ(controller.viewContext().fetch(StickyNote::fetchRequest()).at(0)->title(), "locked away");
+}
+
+// As the program ends no window is left to answer: its last save waits out a lock another
+// program holds for a moment, where a window's save gives up at once.
+TEST(PersistenceController, TheLastSaveWaitsOutALockAnotherProgramHoldsForAMoment)
+{
+    PersistenceController store;
+    const auto note = StickyNote::insert(store.viewContext());
+    note->setPlainText("typed");
+    ASSERT_FALSE(store.viewContext().save());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(PersistenceController::storePath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    note->setPlainText("typed last");
+    ASSERT_TRUE(store.viewContext().save());
+
+    std::thread letsGo([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store.save();
+    letsGo.join();
+    sqlite3_close(other);
+    EXPECT_FALSE(store.viewContext().hasChanges());
+    EXPECT_EQ(PersistenceController().viewContext().fetch(StickyNote::fetchRequest()).at(0)->plainText(), "typed last");
 }
 
 // Set aside beside the file the link names, and the new store made there: the link goes on

@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
+#include "support/ExclusiveTransaction.h"
 #include "support/LoopbackApiServer.h"
 #include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
@@ -404,38 +405,50 @@ TEST(ProcessLife, EachSignalEndsTheProgramWhileItExplainsAStoreItCannotOpen)
     EXPECT_EQ(file.readAll(), "kept");
 }
 
-TEST(ProcessLife, AFailedSaveIsToldAndTheTextInTheWindowIsSavedWithTheNextEdit)
+// Another program (a backup tool, the sqlite3 shell) holds the store while the user types: the
+// note goes on taking keys, the notice tells of the wait, and nothing typed is lost.
+TEST(ProcessLife, WhatIsTypedWhileAnotherProgramHoldsTheStoreIsSavedOnceItLetsGoAndKeptOverARelaunch)
 {
-    RunningProgram program;
-    ASSERT_TRUE(program.process().waitForStarted(waitMs));
-    ASSERT_TRUE(norvelle::test::waitUntil([&] { return program.isListening(); }, waitMs));
-    newStickyWithText(QStringLiteral("draft"));
+    {
+        RunningProgram program;
+        ASSERT_TRUE(program.process().waitForStarted(waitMs));
+        ASSERT_TRUE(norvelle::test::waitUntil([&] { return program.isListening(); }, waitMs));
+        newStickyWithText(QStringLiteral("draft"));
 
-    // Another program holds the store's write lock: the next save waits, then fails.
-    sqlite3* lock = nullptr;
-    ASSERT_EQ(sqlite3_open(norvelle::PersistenceController::storePath().toUtf8().constData(), &lock), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    // (The workspace, opened by the second launch that found this one, bears the same name.)
-    const int named = windowsTitled(QStringLiteral("Norvelle"));
-    xdotool({"type", "X"});
-    EXPECT_TRUE(norvelle::test::waitUntil([&] { return windowsTitled(QStringLiteral("Norvelle")) == named + 1; }, waitMs));
-    sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(lock);
+        norvelle::test::ExclusiveTransaction other(norvelle::PersistenceController::storePath());
+        ASSERT_TRUE(other.hold()) << "the sqlite3 shell could not hold the store";
+        // (The workspace, opened by the second launch that found this one, bears the same name.)
+        const int named = windowsTitled(QStringLiteral("Norvelle"));
+        xdotool({"type", "X"});
+        EXPECT_TRUE(norvelle::test::waitUntil([&] { return windowsTitled(QStringLiteral("Norvelle")) == named + 1; }, waitMs))
+            << "no notice of the refused save";
+        xdotool({"type", "--delay", "20", "held"});
+        ASSERT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("draftXheld")) == 1; }, waitMs))
+            << "the keys typed while the store is held were not taken";
+        other.release();
 
-    // The sticky may take its new name a moment after the notice shows: activate once it has it.
-    ASSERT_TRUE(norvelle::test::waitUntil([] {
-        QProcess::execute(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^draftX$", "windowactivate"});
-        return norvelle::test::xdotoolOutput({"getactivewindow", "getwindowname"}).trimmed() == "draftX";
-    },
-        waitMs));
-    xdotool({"key", "End", "type", "Y"});
-    ASSERT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("draftXY")) == 1; }, waitMs));
-    ::kill(static_cast<pid_t>(program.process().processId()), SIGTERM);
-    ASSERT_TRUE(program.process().waitForFinished(waitMs));
-
+        ASSERT_TRUE(norvelle::test::waitUntil([] {
+            QProcess::execute(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^draftXheld$", "windowactivate"});
+            return norvelle::test::xdotoolOutput({"getactivewindow", "getwindowname"}).trimmed() == "draftXheld";
+        },
+            waitMs));
+        xdotool({"key", "End", "type", "Y"});
+        ASSERT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("draftXheldY")) == 1; }, waitMs));
+        ::kill(static_cast<pid_t>(program.process().processId()), SIGTERM);
+        ASSERT_TRUE(program.process().waitForFinished(waitMs));
+    }
+    {
+        RunningProgram relaunched;
+        ASSERT_TRUE(relaunched.process().waitForStarted(waitMs));
+        ASSERT_TRUE(norvelle::test::waitUntil([&] { return relaunched.isListening(); }, waitMs));
+        ::kill(static_cast<pid_t>(relaunched.process().processId()), SIGTERM);
+        ASSERT_TRUE(relaunched.process().waitForFinished(waitMs));
+    }
     norvelle::PersistenceController store;
     ASSERT_FALSE(store.loadError());
-    EXPECT_EQ(store.viewContext().fetch(norvelle::StickyNote::fetchRequest()).at(0)->plainText(), "draftXY");
+    const auto notes = store.viewContext().fetch(norvelle::StickyNote::fetchRequest());
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes.front()->plainText(), "draftXheldY");
 }
 
 TEST(ProcessLife, AFileSizeLimitReachedWhileTypingIsToldAsAFullDiskAndTheTextIsSavedOnceLifted)

@@ -14,6 +14,8 @@
 #include "store/NoteSaveFailureNotice.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
+#include "support/EventLoopHold.h"
+#include "support/ExclusiveTransaction.h"
 #include "support/FileSizeLimit.h"
 #include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
@@ -63,11 +65,40 @@ void clickOn(QWidget& widget, QPoint local)
     xdotool({"click", "1"});
 }
 
-QString storedText()
+// Read from the file, in the order of their texts.
+QStringList storedTexts()
 {
     PersistenceController store;
-    const auto notes = store.viewContext().fetch(StickyNote::fetchRequest());
-    return notes.size() == 1 ? notes.front()->plainText() : QString();
+    QStringList texts;
+    for (const auto& note : store.viewContext().fetch(StickyNote::fetchRequest())) {
+        texts << note->plainText();
+    }
+    texts.sort();
+    return texts;
+}
+
+QString storedText()
+{
+    const QStringList texts = storedTexts();
+    return texts.size() == 1 ? texts.front() : QString();
+}
+
+// The notice that notes cannot be saved, once it is on the screen; null when it does not show.
+QPointer<QMessageBox> shownSaveFailureNotice()
+{
+    QPointer<QMessageBox> notice;
+    const bool shown = test::waitUntil([&] {
+        notice = UserNotice::showing(NoteSaveFailureNotice::topic);
+        return notice && notice->windowHandle() && notice->windowHandle()->isExposed();
+    },
+        waitMs);
+    return shown ? notice : nullptr;
+}
+
+// Typed as xdotool types, while the event loop goes on turning.
+void typeMeanwhile(const QString& text)
+{
+    test::runProgram("xdotool", {"type", "--delay", "20", text});
 }
 
 QAbstractButton* button(QMessageBox& box, const QString& text)
@@ -116,6 +147,20 @@ protected:
         },
             waitMs);
         return note;
+    }
+
+    // A new note in the middle of the screen, where a box left to itself opens, once "Start"
+    // typed into it is saved; null when it is not.
+    QWidget* savedNoteInTheMiddle()
+    {
+        QWidget* note = newNote();
+        if (!note) {
+            return nullptr;
+        }
+        const QPoint middle = note->screen()->availableGeometry().center() - note->rect().center();
+        xdotool({"windowmove", "--sync", QString::number(note->winId()), QString::number(middle.x()), QString::number(middle.y())});
+        xdotool({"type", "--delay", "20", "Start"});
+        return test::waitUntil([] { return storedText() == "Start"; }, waitMs) ? note : nullptr;
     }
 
     void chooseFromTheTrayMenu(const QString& entry)
@@ -328,23 +373,13 @@ TEST_F(TrayTest, LettersTypedInTheStripAwayFromItsSearchStayOutOfTheNoteThatHadT
 
 TEST_F(TrayTest, TypingGoesOnIntoTheNoteWhileTheDiskIsFullAndIsSavedOnceItHasRoom)
 {
-    QWidget* note = newNote();
-    ASSERT_TRUE(note) << "the new note never got the keyboard";
-    // In the middle of the screen, where a box left to itself opens.
-    const QPoint middle = note->screen()->availableGeometry().center() - note->rect().center();
-    xdotool({"windowmove", "--sync", QString::number(note->winId()), QString::number(middle.x()), QString::number(middle.y())});
-    xdotool({"type", "--delay", "20", "Start"});
-    ASSERT_TRUE(test::waitUntil([] { return storedText() == "Start"; }, waitMs));
+    QWidget* note = savedNoteInTheMiddle();
+    ASSERT_TRUE(note) << "the new note never got the keyboard or was not saved";
 
     auto fullDisk = std::make_optional<FullDisk>();
     xdotool({"type", "--delay", "20", " "});
-    QPointer<QMessageBox> notice;
-    ASSERT_TRUE(test::waitUntil([&] {
-        notice = UserNotice::showing(NoteSaveFailureNotice::topic);
-        return notice && notice->windowHandle() && notice->windowHandle()->isExposed();
-    },
-        waitMs))
-        << "no notice of the failed save";
+    const QPointer<QMessageBox> notice = shownSaveFailureNotice();
+    ASSERT_TRUE(notice) << "no notice of the failed save";
     // The window manager has had its chance to hand the notice the keyboard.
     settle(500);
     EXPECT_FALSE(notice->frameGeometry().intersects(note->frameGeometry())) << "the notice hides the note";
@@ -363,6 +398,40 @@ TEST_F(TrayTest, TypingGoesOnIntoTheNoteWhileTheDiskIsFullAndIsSavedOnceItHasRoo
     EXPECT_TRUE(test::waitUntil([] { return storedText() == "Start abcdefghijklmnopqrstuvwxyz more\nnext line"; },
         waitMs))
         << storedText().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return !notice; }, waitMs)) << "the notice stays once every note is saved";
+}
+
+// A backup tool or the sqlite3 shell holding the note store: keys and tray clicks are answered
+// as ever, the notice says the notes wait, and everything typed is saved once it lets go.
+TEST_F(TrayTest, WhileAnotherProgramHoldsTheStoreTypingAndTheTrayAnswerAndAllIsSavedOnceItLetsGo)
+{
+    QWidget* note = savedNoteInTheMiddle();
+    ASSERT_TRUE(note) << "the new note never got the keyboard or was not saved";
+
+    test::ExclusiveTransaction other(PersistenceController::storePath());
+    ASSERT_TRUE(other.hold()) << "the sqlite3 shell could not hold the store";
+    const test::EventLoopHold hold;
+    typeMeanwhile(" ");
+    const QPointer<QMessageBox> notice = shownSaveFailureNotice();
+    ASSERT_TRUE(notice) << "no notice of the refused save";
+    // A space in what follows would answer a box that had the keyboard.
+    settle(500);
+    typeMeanwhile("while held");
+    EXPECT_TRUE(test::waitUntil([&] { return note->windowTitle() == "Start while held"; }, waitMs))
+        << note->windowTitle().toStdString();
+    QWidget* second = newNote();
+    ASSERT_TRUE(second) << "the tray click was not answered; the program held for " << hold.longestMs() << " ms";
+    typeMeanwhile("Second");
+    EXPECT_TRUE(test::waitUntil([&] { return second->windowTitle() == "Second"; }, waitMs))
+        << second->windowTitle().toStdString();
+    // Generous for a loaded machine; a save waiting out the lock held it for seconds a key.
+    EXPECT_LT(hold.longestMs(), 1000) << "the program did not answer for " << hold.longestMs() << " ms";
+    EXPECT_TRUE(notice);
+
+    // Nothing more is typed: both notes reach the store once it is free, and the notice goes.
+    other.release();
+    EXPECT_TRUE(test::waitUntil([] { return storedTexts() == QStringList({"Second", "Start while held"}); }, waitMs))
+        << storedTexts().join(" | ").toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return !notice; }, waitMs)) << "the notice stays once every note is saved";
 }
 
