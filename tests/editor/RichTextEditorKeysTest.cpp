@@ -108,7 +108,7 @@ TEST(RichTextEditorPaste, ImagesAreRefusedAndHtmlKeepsOnlyWhatANoteHolds)
     html->setHtml(QStringLiteral("<p><b>bold</b><img src=\"file:///dev/zero\"> text</p><ul><li>one</li></ul>"));
     QApplication::clipboard()->setMimeData(html);
     QTest::keyClick(&probe.view(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(probe.string(), QStringLiteral("bold text\none"));
+    EXPECT_EQ(probe.string(), QStringLiteral("bold text\n\u2022 one"));
     EXPECT_EQ(TextStorage(probe.document()).charFormat(1).fontWeight(), 700);
 }
 
