@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,14 +32,13 @@ bool isOrdered(QTextListFormat::Style style)
     }
 }
 
-QString linePrefixOf(const QTextBlock& block, const QTextList& list)
+QString linePrefixOf(const QTextListFormat& format, int index)
 {
-    const QTextListFormat format = list.format();
     if (format.style() == QTextListFormat::ListStyleUndefined)
         return {};
     const QString depth(std::max(format.indent() - 1, 0), u'\t');
     if (isOrdered(format.style()))
-        return depth + LinePrefixes::listPrefix(list.itemNumber(block), QStringLiteral("number"));
+        return depth + LinePrefixes::listPrefix(index, QStringLiteral("number"));
     return depth + LinePrefixes::bullet;
 }
 
@@ -53,20 +53,19 @@ qreal relativeSize(int step)
 
 void PastedHtml::listsToLinePrefixes(QTextDocument& document)
 {
+    // Items are counted as they come: asking a list for an item's number looks through it.
+    std::unordered_map<const QTextList*, int> counted;
     std::vector<std::pair<QTextBlock, QString>> items;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (QTextList* list = block.textList())
-            items.emplace_back(block, linePrefixOf(block, *list));
+        if (const QTextList* list = block.textList())
+            items.emplace_back(block, linePrefixOf(list->format(), counted[list]++));
     }
+    // The body format holds no lists: the items stay in Qt's, which go no further.
     for (const auto& [block, prefix] : items) {
         QTextCharFormat format = block.begin().atEnd() ? block.charFormat() : block.begin().fragment().charFormat();
         format.setAnchor(false);
         format.clearProperty(QTextFormat::AnchorHref);
         QTextCursor(block).insertText(prefix, format);
-        block.textList()->remove(block);
-        QTextBlockFormat unindented = block.blockFormat();
-        unindented.setIndent(0);
-        QTextCursor(block).setBlockFormat(unindented);
     }
 }
 

@@ -148,4 +148,18 @@ TEST(RichTextEditorPaste, SeveralMegabytesOfTextArePastedWhole)
     EXPECT_TRUE(probe.editor->richData());
 }
 
+TEST(RichTextEditorPaste, AWebPagesLongListIsNumberedToItsLastItem)
+{
+    EditorProbe probe;
+    QString html = QStringLiteral("<ol>");
+    for (int i = 0; i < 2000; ++i)
+        html += QStringLiteral("<li>step %1</li>").arg(i);
+    auto* clip = new QMimeData;
+    clip->setHtml(html + QStringLiteral("</ol>"));
+    QApplication::clipboard()->setMimeData(clip);
+    QTest::keyClick(&probe.view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(probe.string().startsWith(QStringLiteral("1. step 0\n2. step 1\n")));
+    EXPECT_TRUE(probe.string().endsWith(QStringLiteral("\n2000. step 1999")));
+}
+
 } // namespace
