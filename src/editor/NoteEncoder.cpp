@@ -26,7 +26,7 @@ size_t qHash(const RtfCharacterStyle& style, size_t seed)
 {
     return qHashMulti(seed, int(style.fontKind), style.family, style.halfPoints, style.weight, style.italic, style.underline,
         style.strikethrough, style.foreground.value_or(0), style.foreground.has_value(), style.background.value_or(0),
-        style.background.has_value());
+        style.background.has_value(), style.link);
 }
 
 namespace {

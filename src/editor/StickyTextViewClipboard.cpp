@@ -4,9 +4,9 @@
 #include "editor/FlatParagraphs.h"
 #include "editor/LongLineWrap.h"
 #include "editor/LongParagraphSplit.h"
+#include "editor/PastedHtml.h"
 #include "editor/RichTextBody.h"
 #include "editor/RichTextEditor.h"
-#include "editor/TextStorage.h"
 #include "rtf/RichTextCodec.h"
 #include "rtf/RtfDocumentCapture.h"
 #include "rtf/RtfWriter.h"
@@ -19,7 +19,6 @@
 
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace norvelle {
 
@@ -64,25 +63,6 @@ void dropParagraphsAddedAfterTables(QTextDocument& document)
         cursor.setBlockCharFormat(next.charFormat());
         cursor.deleteChar();
     }
-}
-
-// A note's point is a CSS pixel; a CSS point is a third larger.
-void pointSizesToPixels(QTextDocument& document)
-{
-    std::vector<std::pair<TextRange, QTextCharFormat>> sized;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            QTextCharFormat format = it.fragment().charFormat();
-            if (!format.hasProperty(QTextFormat::FontPointSize) || format.hasProperty(QTextFormat::FontPixelSize))
-                continue;
-            format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(format.fontPointSize() * 4 / 3)));
-            format.clearProperty(QTextFormat::FontPointSize);
-            sized.push_back({{it.fragment().position(), it.fragment().length()}, format});
-        }
-    }
-    TextStorage storage(document);
-    for (const auto& [range, format] : sized)
-        storage.setCharFormat(range, format);
 }
 
 } // namespace
@@ -168,7 +148,8 @@ std::optional<QTextCursor> StickyTextView::insertKept(const QMimeData* source)
         PastedHtmlDocument pasted;
         pasted.setHtml(source->html());
         dropParagraphsAddedAfterTables(pasted);
-        pointSizesToPixels(pasted);
+        PastedHtml::listsToLinePrefixes(pasted);
+        PastedHtml::sizesToPixels(pasted, RichTextEditor::defaultFontSize);
         // Through our own body format and back: what survives is exactly what a note keeps, and
         // text the source gave no size takes the note's own.
         const QByteArray body = RtfWriter::write(RtfDocumentCapture::capture(pasted, RichTextEditor::defaultFontSize));

@@ -28,10 +28,13 @@ Table makeTable()
     add("fonttbl", RtfWord::FontTable);
     add("colortbl", RtfWord::ColorTable);
     add("nvalphatbl", RtfWord::AlphaTable);
+    add("fldinst", RtfWord::FieldInstruction);
+    add("listtext", RtfWord::ListMarker);
+    add("pntext", RtfWord::ListMarker);
     for (std::string_view skipped : {
              "stylesheet", "info", "pict", "object", "shppict", "nonshppict", "header", "headerl",
              "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote",
-             "fldinst", "nonesttables", "listtable", "listoverridetable", "revtbl", "rsidtbl",
+             "nonesttables", "listtable", "listoverridetable", "revtbl", "rsidtbl",
              "xmlnstbl", "generator", "themedata", "colorschememapping", "datastore",
              "latentstyles", "pgdsctbl", "filetbl", "annotation", "atnid", "atnauthor",
              "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "txe", "xe", "tc", "tcn", "private",
@@ -104,6 +107,9 @@ Table makeTable()
     add("sa", RtfWord::SpaceAfter);
     add("intbl", RtfWord::InTable);
     add("itap", RtfWord::TableLevel);
+    add("rtlpar", RtfWord::RightToLeft);
+    add("ltrpar", RtfWord::LeftToRight);
+    add("ilvl", RtfWord::ListLevel);
 
     add("trowd", RtfWord::RowDefaults);
     add("trleft", RtfWord::RowLeft);

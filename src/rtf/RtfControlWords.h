@@ -21,6 +21,8 @@ enum class RtfWord {
     FontTable,
     ColorTable,
     AlphaTable,
+    FieldInstruction,
+    ListMarker,
     SkippedDestination,
     // font, colour and alpha table entries
     FontCharset,
@@ -61,6 +63,9 @@ enum class RtfWord {
     SpaceAfter,
     InTable,
     TableLevel,
+    RightToLeft,
+    LeftToRight,
+    ListLevel,
     // table rows
     RowDefaults,
     RowLeft,

@@ -27,6 +27,7 @@ struct RtfCharacterStyle {
     bool strikethrough = false;
     std::optional<QRgb> foreground;
     std::optional<QRgb> background;
+    QString link; // the address the text links to, if any
 
     bool operator==(const RtfCharacterStyle&) const = default;
 };
@@ -43,6 +44,7 @@ struct RtfParagraphStyle {
     int firstLineIndent = 0;
     int spaceBefore = 0;
     int spaceAfter = 0;
+    bool rightToLeft = false;
 
     bool operator==(const RtfParagraphStyle&) const = default;
 };

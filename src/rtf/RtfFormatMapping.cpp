@@ -61,6 +61,10 @@ QTextCharFormat RtfFormatMapping::charFormat(const RtfCharacterStyle& style) con
         format.setForeground(QColor::fromRgba(*style.foreground));
     if (style.background)
         format.setBackground(QColor::fromRgba(*style.background));
+    if (!style.link.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(style.link);
+    }
     return format;
 }
 
@@ -90,6 +94,8 @@ RtfCharacterStyle RtfFormatMapping::characterStyle(const QTextCharFormat& format
     style.strikethrough = format.fontStrikeOut();
     style.foreground = brushColor(format, QTextFormat::ForegroundBrush);
     style.background = brushColor(format, QTextFormat::BackgroundBrush);
+    if (format.isAnchor())
+        style.link = format.anchorHref();
     return style;
 }
 
@@ -120,6 +126,8 @@ QTextBlockFormat RtfFormatMapping::blockFormat(const RtfParagraphStyle& style)
         format.setTopMargin(toPoints(style.spaceBefore));
     if (style.spaceAfter != 0)
         format.setBottomMargin(toPoints(style.spaceAfter));
+    if (style.rightToLeft)
+        format.setLayoutDirection(Qt::RightToLeft);
     return format;
 }
 
@@ -142,6 +150,7 @@ RtfParagraphStyle RtfFormatMapping::paragraphStyle(const QTextBlockFormat& forma
     style.firstLineIndent = RtfLimits::twips(toTwips(format.textIndent()));
     style.spaceBefore = RtfLimits::positiveTwips(toTwips(format.topMargin()));
     style.spaceAfter = RtfLimits::positiveTwips(toTwips(format.bottomMargin()));
+    style.rightToLeft = format.hasProperty(QTextFormat::LayoutDirection) && format.layoutDirection() == Qt::RightToLeft;
     return style;
 }
 

@@ -10,6 +10,7 @@ struct RtfLimits {
     static constexpr int maxGroupDepth = 256;
     static constexpr int maxControlWordLength = 32;
     static constexpr int maxUnicodeSkip = 16;
+    static constexpr int maxListLevel = 8;
     static constexpr int maxTableColumns = 64;
     static constexpr int maxTableRows = 4000;
     static constexpr int maxTableCells = 100000;

@@ -3,6 +3,7 @@
 #include "rtf/RtfControlWords.h"
 #include "rtf/RtfFormatMapping.h"
 #include "rtf/RtfLimits.h"
+#include "rtf/RtfListMarker.h"
 #include "rtf/RtfRowDefinition.h"
 #include "rtf/RtfTableAssembler.h"
 #include "rtf/RtfTextDecoder.h"
@@ -15,11 +16,16 @@ namespace norvelle {
 namespace {
 
 constexpr int maxFontNameLength = 256;
+constexpr int maxFieldTextLength = 8192;
 
+// FieldInstruction and ListMarker gather text read apart from the body: a field's instruction,
+// and the marker drawn before a list item.
 enum class Destination { Body,
     FontTable,
     ColorTable,
     AlphaTable,
+    FieldInstruction,
+    ListMarker,
     Skip };
 
 struct CharacterState {
@@ -40,6 +46,7 @@ struct Group {
     bool inTable = false;
     int unicodeSkip = 1;
     bool ignorable = false; // after \*: an unknown destination word skips the group
+    QString link; // inside a HYPERLINK field, whose text \plain does not unlink
 };
 
 struct FontEntry {
@@ -77,6 +84,26 @@ void sanitize(QString& text)
     text.truncate(kept);
 }
 
+// The address a field instruction such as HYPERLINK "https://example.com" links to; nothing
+// for another field, or for a link to a place in the document (HYPERLINK \l "name").
+QString hyperlinkTarget(const QString& instruction)
+{
+    QStringView rest = QStringView(instruction).trimmed();
+    constexpr QStringView keyword = u"HYPERLINK";
+    if (!rest.startsWith(keyword, Qt::CaseInsensitive))
+        return {};
+    rest = rest.sliced(keyword.size()).trimmed();
+    if (rest.startsWith(u'"')) {
+        rest = rest.sliced(1);
+        const qsizetype end = rest.indexOf(u'"');
+        return (end < 0 ? rest : rest.first(end)).trimmed().toString();
+    }
+    if (rest.startsWith(u'\\'))
+        return {};
+    const qsizetype end = rest.indexOf(u' ');
+    return (end < 0 ? rest : rest.first(end)).toString();
+}
+
 // A font name as the writer can print it and read it back unchanged: bounded, one line, no
 // characters sanitize() would drop.
 QString cleanFontName(QString name)
@@ -105,6 +132,8 @@ private:
     void handleTableEntryWord(RtfWord word, int parameter);
     void handleSymbol(char symbol);
     void handleTableText(QByteArrayView text);
+    void appendFieldText(QChar c);
+    void prefixListMarker(RtfParagraph& paragraph);
 
     void queueBytes(QByteArrayView bytes, bool unescaped);
     void flushBytes();
@@ -142,6 +171,10 @@ private:
     bool m_pendingEscaped = false;
     int m_skipCount = 0;
 
+    QString m_fieldText;
+    std::optional<QString> m_listMarker; // read for the paragraph that ends next
+    int m_listLevel = 0;
+
     std::vector<RtfRun> m_runs;
     RtfCharacterStyle m_style;
     bool m_styleStale = true;
@@ -160,6 +193,7 @@ RtfDocumentModel Parser::run()
     }
     flushBytes();
     RtfParagraph last {group().paragraph, currentStyle(), std::move(m_runs)};
+    prefixListMarker(last);
     for (RtfRun& run : last.runs)
         sanitize(run.text);
     if (group().inTable && last.hasText()) {
@@ -184,6 +218,10 @@ void Parser::handle(const RtfToken& token)
     if (token.kind == Kind::HexByte) {
         if (group().destination == Destination::Body || group().destination == Destination::FontTable)
             queueBytes(QByteArrayView(&token.symbol, 1), false);
+        else if (group().destination == Destination::ListMarker && m_skipCount == 0)
+            appendFieldText(QChar(uchar(token.symbol)));
+        else if (m_skipCount > 0)
+            --m_skipCount;
         return;
     }
     flushBytes();
@@ -203,16 +241,24 @@ void Parser::handle(const RtfToken& token)
         return;
     case Kind::GroupEnd:
         m_skipCount = 0;
-        if (group().destination == Destination::FontTable)
-            finishFontEntry();
-        // The document group's state stays: the last paragraph still needs it.
-        if (m_groups.size() == 1) {
-            m_done = true;
+        {
+            if (group().destination == Destination::FontTable)
+                finishFontEntry();
+            // The document group's state stays: the last paragraph still needs it.
+            if (m_groups.size() == 1) {
+                m_done = true;
+                return;
+            }
+            const Destination ended = group().destination;
+            m_groups.pop_back();
+            m_styleStale = true;
+            // The field's result, in the groups after its instruction, links to its address.
+            if (ended == Destination::FieldInstruction && group().destination != ended)
+                group().link = hyperlinkTarget(m_fieldText);
+            else if (ended == Destination::ListMarker && group().destination != ended)
+                m_listMarker = m_fieldText;
             return;
         }
-        m_groups.pop_back();
-        m_styleStale = true;
-        return;
     case Kind::ControlSymbol:
         handleSymbol(token.symbol);
         return;
@@ -232,6 +278,10 @@ void Parser::handleSymbol(char symbol)
     }
     if (group().destination == Destination::FontTable && (symbol == '\\' || symbol == '{' || symbol == '}')) {
         queueBytes(QByteArrayView(&symbol, 1), false);
+        return;
+    }
+    if (group().destination == Destination::FieldInstruction && (symbol == '\\' || symbol == '{' || symbol == '}')) {
+        appendFieldText(QChar(symbol));
         return;
     }
     if (group().destination != Destination::Body)
@@ -278,7 +328,7 @@ void Parser::handleWord(const RtfToken& token)
     }
     if (group().ignorable) {
         group().ignorable = false;
-        if (info.word != RtfWord::AlphaTable) {
+        if (info.word != RtfWord::AlphaTable && info.word != RtfWord::FieldInstruction) {
             group().destination = Destination::Skip;
             return;
         }
@@ -288,6 +338,15 @@ void Parser::handleWord(const RtfToken& token)
     const Destination destination = group().destination;
     if (destination == Destination::Skip)
         return;
+    if (destination == Destination::FieldInstruction || destination == Destination::ListMarker) {
+        if (info.word == RtfWord::Unicode && token.hasParameter) {
+            appendFieldText(QChar(char16_t(parameter < 0 ? parameter + 65536 : parameter)));
+            m_skipCount = group().unicodeSkip;
+        } else if (info.word == RtfWord::Character) {
+            appendFieldText(QChar(info.character));
+        }
+        return;
+    }
     if (destination != Destination::Body) {
         handleTableEntryWord(info.word, parameter);
         return;
@@ -385,6 +444,7 @@ void Parser::handleWord(const RtfToken& token)
     case RtfWord::Pard:
         paragraph = {};
         group().inTable = false;
+        m_listLevel = 0;
         return;
     case RtfWord::AlignLeft:
         paragraph.alignment = RtfAlignment::Left;
@@ -416,6 +476,15 @@ void Parser::handleWord(const RtfToken& token)
     case RtfWord::TableLevel:
         group().inTable = parameter > 0;
         return;
+    case RtfWord::RightToLeft:
+        paragraph.rightToLeft = true;
+        return;
+    case RtfWord::LeftToRight:
+        paragraph.rightToLeft = false;
+        return;
+    case RtfWord::ListLevel:
+        m_listLevel = std::clamp(parameter, 0, RtfLimits::maxListLevel);
+        return;
     default:
         m_row.apply(info.word, parameter, color(parameter));
         return;
@@ -440,6 +509,14 @@ bool Parser::handleDestinationWord(RtfWord word)
         group().destination = Destination::AlphaTable;
         m_alphas.clear();
         m_alpha = 1000;
+        return true;
+    case RtfWord::FieldInstruction:
+    case RtfWord::ListMarker:
+        // Inside a skipped group it stays skipped; a field inside an instruction adds to it.
+        if (group().destination == Destination::Body) {
+            group().destination = word == RtfWord::FieldInstruction ? Destination::FieldInstruction : Destination::ListMarker;
+            m_fieldText.clear();
+        }
         return true;
     case RtfWord::SkippedDestination:
         group().destination = Destination::Skip;
@@ -519,9 +596,44 @@ void Parser::handleTableText(QByteArrayView text)
             m_alpha = 1000;
         }
         return;
+    case Destination::FieldInstruction:
+    case Destination::ListMarker:
+        for (char c : text) {
+            if (m_skipCount > 0)
+                --m_skipCount;
+            else if (c != '\n' && c != '\r')
+                appendFieldText(QChar(uchar(c)));
+        }
+        return;
     default:
         return;
     }
+}
+
+void Parser::appendFieldText(QChar c)
+{
+    if (m_fieldText.size() < maxFieldTextLength)
+        m_fieldText.append(c);
+}
+
+// A list item's marker goes before its text as the note's own list line start, which also
+// stands for the indent the item was drawn at.
+void Parser::prefixListMarker(RtfParagraph& paragraph)
+{
+    const std::optional<QString> marker = std::exchange(m_listMarker, std::nullopt);
+    if (!marker)
+        return;
+    const QString prefix = RtfListMarker::linePrefix(*marker, m_listLevel);
+    if (prefix.isEmpty())
+        return;
+    paragraph.style.leftIndent = 0;
+    paragraph.style.firstLineIndent = 0;
+    RtfCharacterStyle style = paragraph.runs.empty() ? paragraph.markStyle : paragraph.runs.front().style;
+    style.link.clear();
+    if (!paragraph.runs.empty() && paragraph.runs.front().style == style)
+        paragraph.runs.front().text.prepend(prefix);
+    else
+        paragraph.runs.insert(paragraph.runs.begin(), RtfRun {style, prefix});
 }
 
 void Parser::flushFontName()
@@ -606,6 +718,7 @@ void Parser::endParagraph(RtfWord how)
     flushBytes();
     RtfParagraph paragraph {group().paragraph, currentStyle(), std::move(m_runs)};
     m_runs.clear();
+    prefixListMarker(paragraph);
     for (RtfRun& run : paragraph.runs)
         sanitize(run.text);
     switch (how) {
@@ -655,6 +768,7 @@ const RtfCharacterStyle& Parser::currentStyle()
     style.strikethrough = character.strikethrough;
     style.foreground = color(character.foreground);
     style.background = color(character.background);
+    style.link = group().link;
     m_style = std::move(style);
     m_styleStale = false;
     return m_style;

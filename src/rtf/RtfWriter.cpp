@@ -249,14 +249,47 @@ private:
         writeTexts(paragraph);
     }
 
+    // Runs that link to one address go in one field, whatever styles they have inside it.
     void writeTexts(const RtfParagraph& paragraph)
     {
+        std::optional<RtfCharacterStyle> outsideLink;
         for (const RtfRun& run : paragraph.runs) {
             if (run.text.isEmpty())
                 continue;
+            if (outsideLink && m_style.link != run.style.link)
+                closeLink(outsideLink);
+            if (!outsideLink && !run.style.link.isEmpty())
+                outsideLink = openLink(run.style.link);
             switchTo(run.style);
             m_body.text(run.text);
         }
+        if (outsideLink)
+            closeLink(outsideLink);
+    }
+
+    // Opens a HYPERLINK field's result and gives the style in force outside it.
+    RtfCharacterStyle openLink(const QString& address)
+    {
+        m_body.raw("{");
+        m_body.word("field");
+        m_body.raw("{\\*");
+        m_body.word("fldinst");
+        m_body.raw("{");
+        m_body.text(QStringLiteral("HYPERLINK \"%1\"").arg(QString(address).replace(u'"', QStringLiteral("%22"))));
+        m_body.raw("}}{");
+        m_body.word("fldrslt");
+        m_body.raw("{");
+        RtfCharacterStyle outside = m_style;
+        m_style.link = address;
+        return outside;
+    }
+
+    // Words written inside the field end with its groups.
+    void closeLink(std::optional<RtfCharacterStyle>& outside)
+    {
+        m_body.raw("}}}");
+        m_style = std::move(*outside);
+        outside.reset();
     }
 
     void writeParagraphStyle(const RtfParagraphStyle& style, bool inTable)
@@ -289,6 +322,8 @@ private:
             out.word("sb", style.spaceBefore);
         if (style.spaceAfter != 0)
             out.word("sa", style.spaceAfter);
+        if (style.rightToLeft)
+            out.word("rtlpar");
     }
 
     // Writes the character words that take the current style to `style`.

@@ -108,7 +108,7 @@ TEST(RichTextEditorPaste, ImagesAreRefusedAndHtmlKeepsOnlyWhatANoteHolds)
     html->setHtml(QStringLiteral("<p><b>bold</b><img src=\"file:///dev/zero\"> text</p><ul><li>one</li></ul>"));
     QApplication::clipboard()->setMimeData(html);
     QTest::keyClick(&probe.view(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(probe.string(), QStringLiteral("bold text\none"));
+    EXPECT_EQ(probe.string(), QStringLiteral("bold text\n\u2022 one"));
     EXPECT_EQ(TextStorage(probe.document()).charFormat(1).fontWeight(), 700);
 }
 
@@ -146,6 +146,20 @@ TEST(RichTextEditorPaste, SeveralMegabytesOfTextArePastedWhole)
     EXPECT_EQ(probe.string().size(), big.size());
     EXPECT_EQ(boxAt(probe, 0), false);
     EXPECT_TRUE(probe.editor->richData());
+}
+
+TEST(RichTextEditorPaste, AWebPagesLongListIsNumberedToItsLastItem)
+{
+    EditorProbe probe;
+    QString html = QStringLiteral("<ol>");
+    for (int i = 0; i < 2000; ++i)
+        html += QStringLiteral("<li>step %1</li>").arg(i);
+    auto* clip = new QMimeData;
+    clip->setHtml(html + QStringLiteral("</ol>"));
+    QApplication::clipboard()->setMimeData(clip);
+    QTest::keyClick(&probe.view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(probe.string().startsWith(QStringLiteral("1. step 0\n2. step 1\n")));
+    EXPECT_TRUE(probe.string().endsWith(QStringLiteral("\n2000. step 1999")));
 }
 
 } // namespace

@@ -345,3 +345,39 @@ TEST(RichTextCodecTest, RtfdFolderHoldsTheRtf)
     EXPECT_EQ(error->kind(), RichTextCodec::RtfdError::Kind::FolderNotCreated);
     EXPECT_TRUE(error->message().contains("Note.rtfd"));
 }
+
+TEST(RichTextCodecTest, LinksAndRightToLeftParagraphsSurviveRoundTrip)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.setBlockCharFormat(Style {}.format());
+    cursor.insertText("See ", Style {}.format());
+    QTextCharFormat link = Style {.underline = true, .foreground = QColor("#0000ee")}.format();
+    link.setAnchor(true);
+    link.setAnchorHref("https://example.com/bread?a=1&b={2}\\");
+    cursor.insertText("the ", link);
+    link.setFontWeight(700);
+    cursor.insertText("recipe", link);
+    link.setAnchorHref(QString::fromUtf8("https://example.com/caf\u00E9"));
+    cursor.insertText(" again", link);
+    cursor.insertText(" online", Style {}.format());
+    QTextBlockFormat rightToLeft = block();
+    rightToLeft.setLayoutDirection(Qt::RightToLeft);
+    cursor.insertBlock(rightToLeft, Style {}.format());
+    cursor.insertText(QString::fromUtf8("مرحبا بالعالم"), Style {}.format());
+
+    const QByteArray rtf = RichTextCodec::writeRtf(document);
+    EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst{HYPERLINK \"https://example.com/bread?a=1&b=\\{2\\}\\\\\"}}{\\fldrslt{"))
+        << rtf.toStdString();
+    EXPECT_EQ(rtf.count("HYPERLINK"), 2) << "a link's words go in one field whatever their styles";
+    EXPECT_TRUE(rtf.contains("\\rtlpar")) << rtf.toStdString();
+    expectRoundTrip(document);
+
+    // A quote cannot stand in the field's quoted address: it goes as the address's own escape.
+    link.setAnchorHref("https://example.com/?q=\"x\"");
+    QTextDocument quoted;
+    QTextCursor(&quoted).insertText("quoted", link);
+    const auto read = roundTrip(quoted);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(QTextCursor(read->lastBlock()).block().begin().fragment().charFormat().anchorHref(), "https://example.com/?q=%22x%22");
+}

@@ -42,16 +42,17 @@ QString escaped(const QString& text)
 void dumpBlock(const QTextBlock& block, const QString& indent, QString& out)
 {
     const QTextBlockFormat format = block.blockFormat();
-    out += QStringLiteral("%1block align=%2 left=%3 first=%4 before=%5 after=%6\n")
+    out += QStringLiteral("%1block align=%2 left=%3 first=%4 before=%5 after=%6 rtl=%7\n")
                .arg(indent)
                .arg(format.hasProperty(QTextFormat::BlockAlignment) ? int(format.alignment()) : -1)
                .arg(format.leftMargin())
                .arg(format.textIndent())
                .arg(format.topMargin())
-               .arg(format.bottomMargin());
+               .arg(format.bottomMargin())
+               .arg(format.layoutDirection() == Qt::RightToLeft);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat c = it.fragment().charFormat();
-        out += QStringLiteral("%1  '%2' family=%3 size=%4 weight=%5 i=%6 u=%7 s=%8 fg=%9 bg=%10\n")
+        out += QStringLiteral("%1  '%2' family=%3 size=%4 weight=%5 i=%6 u=%7 s=%8 fg=%9 bg=%10 link=%11\n")
                    .arg(indent, escaped(it.fragment().text()))
                    .arg(c.fontFamilies().toStringList().join(','))
                    .arg(storedSize(c))
@@ -59,7 +60,7 @@ void dumpBlock(const QTextBlock& block, const QString& indent, QString& out)
                    .arg(c.fontItalic())
                    .arg(c.fontUnderline())
                    .arg(c.fontStrikeOut())
-                   .arg(brushText(c, QTextFormat::ForegroundBrush), brushText(c, QTextFormat::BackgroundBrush));
+                   .arg(brushText(c, QTextFormat::ForegroundBrush), brushText(c, QTextFormat::BackgroundBrush), c.anchorHref());
     }
 }
 

@@ -249,3 +249,20 @@ TEST(RichTextFixturesTest, LatexConverterStyleFileKeepsTheEmptyLineBeforeItsTabl
     EXPECT_EQ(RichTextCodec::plainText(file.written()), expected);
     EXPECT_TRUE(file.rewritesStably());
 }
+
+// What LibreOffice Writer put on the clipboard for sources/clipboard.html opened in it, all of
+// it selected and copied.
+TEST(RichTextFixturesTest, ClipboardFromLibreOfficeKeepsListsLinksAndDirection)
+{
+    const Fixture file("libreoffice-clipboard.rtf");
+    ASSERT_TRUE(file.isRead());
+    EXPECT_TRUE(file.text().startsWith(QString::fromUtf8("Bread\nSteps\n1. Preheat\n2. Mix\n3. Bake\n• Flour\n\t• Rye\n• Water\n"
+                                                         "See the recipe online.\nمرحبا بالعالم")))
+        << file.text().toStdString();
+    EXPECT_EQ(file.block("Rye").leftMargin(), 0);
+    EXPECT_EQ(file.format("the recipe").anchorHref(), "https://example.com/bread");
+    EXPECT_EQ(file.format("online").anchorHref(), QString());
+    EXPECT_EQ(file.block(QString::fromUtf8("مرحبا")).layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(file.block("Bread").layoutDirection(), Qt::LayoutDirectionAuto);
+    EXPECT_TRUE(file.rewritesStably());
+}

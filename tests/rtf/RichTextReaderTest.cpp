@@ -294,3 +294,24 @@ TEST(RichTextReaderTest, ManyControlCharactersAreDroppedInLinearTime)
     noise += "x}";
     EXPECT_EQ(text(noise), QString("x"));
 }
+
+TEST(RichTextReaderTest, ListMarkersBecomeTheNotesListLinesAndHeadingsKeepNoTab)
+{
+    // Numbers from the list's start, a private-use bullet of a symbol font, a dash, a nested
+    // level, an old-style \pntext marker, and a heading of a numbered outline with no number.
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 OpenSymbol;}}"
+                           "\\pard\\plain{\\listtext\\pard\\plain \\tab}\\ilvl0\\ls3\\li0\\fi0\\b Heading\\par"
+                           "\\pard\\plain{\\listtext\\pard\\plain 4.\\tab}\\ilvl0\\ls1\\li709\\fi-283 Preheat\\par"
+                           "\\pard\\plain{\\listtext\\pard\\plain 5.\\tab}\\ilvl0\\ls1\\li709\\fi-283 Mix\\par"
+                           "\\pard\\plain{\\listtext\\pard\\plain\\f1 \\u61589?\\tab}\\ilvl0\\ls2\\li709\\fi-283 Flour\\par"
+                           "\\pard\\plain{\\listtext\\pard\\plain\\f1 \\u8226\\'95\\tab}\\ilvl1\\ls2\\li1418\\fi-283 Rye\\par"
+                           "\\pard\\plain{\\listtext\\pard\\plain -\\tab}\\ilvl0\\ls4 Water\\par"
+                           "{\\pntext\\f1 \\'B7\\tab}\\pard\\plain Salt\\par"
+                           "\\pard\\plain After}";
+    EXPECT_EQ(text(rtf), QString::fromUtf8("Heading\n4. Preheat\n5. Mix\n• Flour\n\t• Rye\n- Water\n• Salt\nAfter"));
+    const auto document = RichTextCodec::readRtf(rtf);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(blockAt(*document, "Rye").leftMargin(), 0) << "the tab is the item's indent";
+    EXPECT_EQ(blockAt(*document, "Rye").textIndent(), 0);
+    EXPECT_EQ(formatAt(*document, "Heading").fontWeight(), 700);
+}

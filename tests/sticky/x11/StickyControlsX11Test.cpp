@@ -39,7 +39,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -899,4 +901,66 @@ TEST_F(StickyControlsX11Test, ALongTablePastedIsStoredInProportionToItsText)
     pressKeys("ctrl+z");
     EXPECT_TRUE(test::waitUntil([&] { return sticky->note()->plainText() == "Data\n"; }, 10 * waitMs)) << sticky->note()->plainText().left(40).toStdString();
     EXPECT_TRUE(textView().document()->rootFrame()->childFrames().isEmpty());
+}
+
+// What a browser and a word processor really put on the clipboard for one page (see
+// tests/rtf/fixtures): two lists, the second nested, a link, two headings and an Arabic paragraph.
+TEST_F(StickyControlsX11Test, ListsLinksHeadingsAndRightToLeftTextPastedFromOtherProgramsStayInTheNoteAndEveryCopy)
+{
+    const auto fixture = [](const QString& name) {
+        QFile file(QDir(QStringLiteral(NORVELLE_RTF_FIXTURES)).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    };
+    const QString arabic = QString::fromUtf8("مرحبا بالعالم");
+    const QString pasted = "Bread\nSteps\n1. Preheat\n2. Mix\n3. Bake\n\u2022 Flour\n\t\u2022 Rye\n\u2022 Water\nSee the recipe online.\n" + arabic;
+    const QString address = QStringLiteral("https://example.com/bread");
+    for (const auto& [type, name] : {std::pair {"text/html", "chromium-clipboard.html"}, std::pair {"text/rtf", "libreoffice-clipboard.rtf"}}) {
+        SCOPED_TRACE(name);
+        copyInAnotherProgram(type, fixture(name));
+        ASSERT_FALSE(HasFatalFailure());
+        open("Recipe");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(putCaretAtEnd());
+        pressKeys("Return ctrl+v");
+        ASSERT_TRUE(test::waitUntil([&] { return sticky->note()->plainText().contains(arabic); }, waitMs))
+            << sticky->note()->plainText().toStdString();
+        EXPECT_EQ(sticky->note()->plainText().trimmed(), "Recipe\n" + pasted);
+
+        const auto formatAt = [](const QTextDocument& document, const QString& needle) {
+            QTextCursor cursor(document.find(needle, 0, QTextDocument::FindCaseSensitively));
+            cursor.setPosition(cursor.selectionStart() + 1);
+            return cursor.charFormat();
+        };
+        const auto expectKept = [&](const QTextDocument& document) {
+            EXPECT_EQ(formatAt(document, "recipe").anchorHref(), address);
+            EXPECT_TRUE(formatAt(document, "recipe").fontUnderline());
+            EXPECT_EQ(formatAt(document, "online").anchorHref(), QString());
+            EXPECT_EQ(document.find(arabic).block().blockFormat().layoutDirection(), Qt::RightToLeft);
+            const qreal body = EditorFonts::size(formatAt(document, "Mix")).value_or(RichTextEditor::defaultFontSize);
+            EXPECT_GT(EditorFonts::size(formatAt(document, "Steps")).value_or(0), body);
+            EXPECT_GE(EditorFonts::size(formatAt(document, "Bread")).value_or(0), EditorFonts::size(formatAt(document, "Steps")).value_or(0));
+        };
+        expectKept(*textView().document());
+        const QString body = storedBody();
+        EXPECT_TRUE(body.contains("HYPERLINK \"" + address + "\"")) << body.toStdString();
+        EXPECT_TRUE(body.contains("\\rtlpar")) << body.toStdString();
+        const std::unique_ptr<QTextDocument> reopened = decodeRichTextData(sticky->note()->content());
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(plainTextOf(*reopened), plainTextOf(*textView().document()));
+        expectKept(*reopened);
+
+        pressKeys("ctrl+a ctrl+c");
+        ASSERT_TRUE(test::waitUntil([] { return QGuiApplication::clipboard()->text().startsWith("Recipe\nBread"); }, waitMs));
+        const auto offered = [](const char* as) {
+            return QString::fromUtf8(test::runProgram("xclip", {"-o", "-selection", "clipboard", "-t", as}));
+        };
+        EXPECT_TRUE(offered("UTF8_STRING").contains("3. Bake\n\u2022 Flour\n\t\u2022 Rye")) << offered("UTF8_STRING").toStdString();
+        const QString html = offered("text/html");
+        EXPECT_TRUE(html.contains("href=\"" + address + "\"")) << html.toStdString();
+        EXPECT_TRUE(html.contains("dir='rtl'") || html.contains("dir=\"rtl\"")) << html.toStdString();
+        const QString rtf = offered("text/rtf");
+        EXPECT_TRUE(rtf.contains("HYPERLINK \"" + address + "\"")) << rtf.toStdString();
+        EXPECT_TRUE(rtf.contains("\\rtlpar")) << rtf.toStdString();
+    }
 }
