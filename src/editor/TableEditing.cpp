@@ -5,6 +5,7 @@
 #include "rtf/PlaceholderMark.h"
 #include "rtf/RtfLimits.h"
 
+#include <QHash>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -175,16 +176,12 @@ void TableEditing::restorePlaceholders(QTextTable* table)
         insertAnchor(m_storage.length());
 }
 
-bool TableEditing::markStoredPlaceholders()
+void TableEditing::markStoredPlaceholders()
 {
     const auto onlySeeds = [](const QString& text) {
         return text.count(seed) > 0 && text.count(seed) + text.count(u'\n') == text.size();
     };
-    bool marked = false;
-    const auto mark = [this, &marked](int start, int length) {
-        m_storage.mergeCharFormat({start, length}, placeholderFormat({}));
-        marked = marked || length > 0;
-    };
+    const auto mark = [this](int start, int length) { m_storage.mergeCharFormat({start, length}, placeholderFormat({})); };
     const QTextDocument& document = m_storage.document();
     for (QTextTable* table : tables()) {
         for (int row = 0; row < table->rows(); ++row) {
@@ -207,7 +204,29 @@ bool TableEditing::markStoredPlaceholders()
             ++leading;
         mark(after.position(), leading);
     }
-    return marked;
+}
+
+QString TableEditing::withoutStoredPlaceholders(const QString& plainText) const
+{
+    QHash<QString, QString> marked;
+    for (QTextBlock block = m_storage.document().begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (!text.contains(seed))
+            continue;
+        QString kept;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            kept += PlaceholderMark::isOn(fragment.charFormat()) ? fragment.text().remove(seed) : fragment.text();
+        }
+        if (kept != text)
+            marked.insert(text, kept);
+    }
+    if (marked.isEmpty())
+        return plainText;
+    QStringList lines = plainText.split(u'\n');
+    for (QString& line : lines)
+        line = marked.value(line, line);
+    return lines.join(u'\n');
 }
 
 void TableEditing::insertAnchor(int position)

@@ -278,6 +278,8 @@ void Parser::handleWord(const RtfToken& token)
     }
     if (group().ignorable) {
         group().ignorable = false;
+        if (info.word == RtfWord::PlaceholdersLeftOut)
+            m_model.placeholdersLeftOut = true;
         if (info.word != RtfWord::AlphaTable) {
             group().destination = Destination::Skip;
             return;

@@ -6,6 +6,8 @@
 #include "editor/TableEditing.h"
 #include "rtf/PlaceholderMark.h"
 #include "rtf/RichTextCodec.h"
+#include "rtf/RtfDocumentCapture.h"
+#include "rtf/RtfWriter.h"
 
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -49,7 +51,9 @@ QByteArray bodyWithUnmarkedPlaceholders(const QTextDocument& document)
     }
     for (auto& [cursor, format] : unmarked)
         cursor.setCharFormat(format);
-    return RichTextCodec::writeRtf(*copy);
+    RtfDocumentModel model = RtfDocumentCapture::capture(*copy);
+    model.placeholdersLeftOut = false;
+    return RtfWriter::write(model);
 }
 
 TEST(TableEditing, ANewTableInAnEmptyNoteHasItsAnchorsAndTheCaretInTheFirstCell)
