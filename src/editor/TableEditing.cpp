@@ -303,7 +303,7 @@ std::optional<int> TableEditing::moveToAdjacentCell(int location, bool forward) 
     const qsizetype index = place->index + (forward ? 1 : -1);
     if (index < 0 || index >= qsizetype(place->cells.size()))
         return location;
-    return std::min(place->cells[size_t(index)].range.start + 1, m_storage.length());
+    return caretAtTextOf(place->cells[size_t(index)].range.start);
 }
 
 std::optional<int> TableEditing::handleReturnInTable(int location)
@@ -313,7 +313,7 @@ std::optional<int> TableEditing::handleReturnInTable(int location)
         return std::nullopt;
     const size_t index = size_t(place->index);
     if (index + 1 < place->cells.size())
-        return std::min(place->cells[index + 1].range.start + 1, m_storage.length());
+        return caretAtTextOf(place->cells[index + 1].range.start);
     const TableCellInfo& current = place->cells[index];
     QString text = m_storage.text(current.range);
     text.remove(seed);
@@ -342,7 +342,13 @@ std::optional<int> TableEditing::caretInCell(QTextTable* table, int row, int col
     const QTextTableCell cell = table->cellAt(std::clamp(row, 0, table->rows() - 1), std::clamp(column, 0, table->columns() - 1));
     if (!cell.isValid())
         return std::nullopt;
-    return std::min(cell.firstPosition() + 1, m_storage.length());
+    return caretAtTextOf(cell.firstPosition());
+}
+
+int TableEditing::caretAtTextOf(int paragraphStart) const
+{
+    // Only a cell the editor wrote begins with a placeholder; a pasted one begins with its text.
+    return std::min(isPlaceholder(paragraphStart) ? paragraphStart + 1 : paragraphStart, m_storage.length());
 }
 
 int TableEditing::insertTableLine(QTextTable* table, TableAxis axis, int index)

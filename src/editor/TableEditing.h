@@ -117,6 +117,8 @@ private:
     void fillCell(QTextTable* table, int row, int column, const QString& text) const;
     void setEqualWidths(QTextTable* table) const;
     std::optional<int> caretInCell(QTextTable* table, int row, int column) const;
+    // The start of a cell paragraph's text: after the placeholder it begins with, if any.
+    int caretAtTextOf(int paragraphStart) const;
     void swapCells(QTextTable* table, int rowA, int columnA, int rowB, int columnB);
     void insertAnchor(int position);
 
