@@ -488,7 +488,7 @@ EncodedNote NoteEncoder::encode(const QTextDocument& document, const std::option
     m_pieces = std::move(pieces);
     m_writer = std::move(writer);
     m_plainText = std::move(plainText);
-    return {m_writer->document(), m_plainText};
+    return {m_writer->document(RtfDocumentCapture::placeholdersLeftOut), m_plainText};
 }
 
 } // namespace norvelle

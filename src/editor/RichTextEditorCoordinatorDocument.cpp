@@ -12,6 +12,7 @@
 #include "editor/RichTextEditor.h"
 #include "editor/RightToLeftText.h"
 #include "editor/TableEditing.h"
+#include "rtf/PlaceholderMark.h"
 
 #include <QTextDocument>
 
@@ -101,10 +102,14 @@ void RichTextEditorCoordinator::loadContent(const QString& text, const std::opti
         document = decodeRichTextData(*richData);
         if (document) {
             TextStorage storage(*document);
-            // A body stored before the editor marked its placeholders holds them as text, and so
-            // may its plain text: none of them is the user's.
-            const bool storedWithPlaceholders = TableEditing(storage, paperInk).markStoredPlaceholders();
-            const QString current = storedWithPlaceholders ? QString(text).remove(TableEditing::seed) : text;
+            // A body stored before the editor left its placeholders out holds them as text, where
+            // they stood, and so may its plain text; in any other every U+200B is the user's.
+            QString current = text;
+            if (!PlaceholderMark::leftOutOf(*document)) {
+                TableEditing tables(storage, paperInk);
+                tables.markStoredPlaceholders();
+                current = tables.withoutStoredPlaceholders(text);
+            }
             ChecklistEditing checklists(storage, paperInk);
             checklists.normalizeChecklistMarkers();
             // A plain text changed elsewhere (sync, the workspace) is newer than the body: its

@@ -5,6 +5,7 @@
 #include "rtf/PlaceholderMark.h"
 #include "rtf/RtfLimits.h"
 
+#include <QHash>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -175,16 +176,12 @@ void TableEditing::restorePlaceholders(QTextTable* table)
         insertAnchor(m_storage.length());
 }
 
-bool TableEditing::markStoredPlaceholders()
+void TableEditing::markStoredPlaceholders()
 {
     const auto onlySeeds = [](const QString& text) {
         return text.count(seed) > 0 && text.count(seed) + text.count(u'\n') == text.size();
     };
-    bool marked = false;
-    const auto mark = [this, &marked](int start, int length) {
-        m_storage.mergeCharFormat({start, length}, placeholderFormat({}));
-        marked = marked || length > 0;
-    };
+    const auto mark = [this](int start, int length) { m_storage.mergeCharFormat({start, length}, placeholderFormat({})); };
     const QTextDocument& document = m_storage.document();
     for (QTextTable* table : tables()) {
         for (int row = 0; row < table->rows(); ++row) {
@@ -207,7 +204,29 @@ bool TableEditing::markStoredPlaceholders()
             ++leading;
         mark(after.position(), leading);
     }
-    return marked;
+}
+
+QString TableEditing::withoutStoredPlaceholders(const QString& plainText) const
+{
+    QHash<QString, QString> marked;
+    for (QTextBlock block = m_storage.document().begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (!text.contains(seed))
+            continue;
+        QString kept;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            kept += PlaceholderMark::isOn(fragment.charFormat()) ? fragment.text().remove(seed) : fragment.text();
+        }
+        if (kept != text)
+            marked.insert(text, kept);
+    }
+    if (marked.isEmpty())
+        return plainText;
+    QStringList lines = plainText.split(u'\n');
+    for (QString& line : lines)
+        line = marked.value(line, line);
+    return lines.join(u'\n');
 }
 
 void TableEditing::insertAnchor(int position)
@@ -284,7 +303,7 @@ std::optional<int> TableEditing::moveToAdjacentCell(int location, bool forward) 
     const qsizetype index = place->index + (forward ? 1 : -1);
     if (index < 0 || index >= qsizetype(place->cells.size()))
         return location;
-    return std::min(place->cells[size_t(index)].range.start + 1, m_storage.length());
+    return caretAtTextOf(place->cells[size_t(index)].range.start);
 }
 
 std::optional<int> TableEditing::handleReturnInTable(int location)
@@ -294,7 +313,7 @@ std::optional<int> TableEditing::handleReturnInTable(int location)
         return std::nullopt;
     const size_t index = size_t(place->index);
     if (index + 1 < place->cells.size())
-        return std::min(place->cells[index + 1].range.start + 1, m_storage.length());
+        return caretAtTextOf(place->cells[index + 1].range.start);
     const TableCellInfo& current = place->cells[index];
     QString text = m_storage.text(current.range);
     text.remove(seed);
@@ -323,7 +342,13 @@ std::optional<int> TableEditing::caretInCell(QTextTable* table, int row, int col
     const QTextTableCell cell = table->cellAt(std::clamp(row, 0, table->rows() - 1), std::clamp(column, 0, table->columns() - 1));
     if (!cell.isValid())
         return std::nullopt;
-    return std::min(cell.firstPosition() + 1, m_storage.length());
+    return caretAtTextOf(cell.firstPosition());
+}
+
+int TableEditing::caretAtTextOf(int paragraphStart) const
+{
+    // Only a cell the editor wrote begins with a placeholder; a pasted one begins with its text.
+    return std::min(isPlaceholder(paragraphStart) ? paragraphStart + 1 : paragraphStart, m_storage.length());
 }
 
 int TableEditing::insertTableLine(QTextTable* table, TableAxis axis, int index)

@@ -67,8 +67,12 @@ public:
     void restorePlaceholders(QTextTable* table);
     // Bodies stored before the placeholders were left out of them hold them unmarked, as the
     // user's would be: those alone in a cell, leading the line after a table or alone on the
-    // line before one are marked as the editor's. Whether there were any.
-    bool markStoredPlaceholders();
+    // line before one are marked as the editor's. Only for such a body: in any other they are
+    // the user's.
+    void markStoredPlaceholders();
+    // The plain text stored beside such a body holds them too: each of its lines that reads as a
+    // line of the body holding marked placeholders reads without them. Every other line is kept.
+    QString withoutStoredPlaceholders(const QString& plainText) const;
 
     int distinctRows(QTextTable* table) const;
     int distinctColumns(QTextTable* table) const;
@@ -113,6 +117,8 @@ private:
     void fillCell(QTextTable* table, int row, int column, const QString& text) const;
     void setEqualWidths(QTextTable* table) const;
     std::optional<int> caretInCell(QTextTable* table, int row, int column) const;
+    // The start of a cell paragraph's text: after the placeholder it begins with, if any.
+    int caretAtTextOf(int paragraphStart) const;
     void swapCells(QTextTable* table, int rowA, int columnA, int rowB, int columnB);
     void insertAnchor(int position);
 

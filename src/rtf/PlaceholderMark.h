@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QTextDocument>
 #include <QTextFormat>
+#include <QTextFrame>
 
 namespace norvelle {
 
@@ -13,6 +15,12 @@ struct PlaceholderMark {
     static constexpr QChar character = QChar(0x200B);
 
     static bool isOn(const QTextFormat& format) { return format.boolProperty(property); }
+
+    // Set on the root frame of a document read from RTF written with the placeholders left out:
+    // none of its U+200B is the editor's. One read from older bodies may hold them as text.
+    static constexpr int leftOutProperty = QTextFormat::UserProperty + 0x202;
+
+    static bool leftOutOf(const QTextDocument& document) { return document.rootFrame()->frameFormat().boolProperty(leftOutProperty); }
 };
 
 } // namespace norvelle

@@ -24,6 +24,7 @@ Table makeTable()
     add("uc", RtfWord::UnicodeSkip);
     add("u", RtfWord::Unicode);
     add("bin", RtfWord::Binary);
+    add("nvplaceholdersleftout", RtfWord::PlaceholdersLeftOut);
 
     add("fonttbl", RtfWord::FontTable);
     add("colortbl", RtfWord::ColorTable);

@@ -17,6 +17,7 @@ enum class RtfWord {
     UnicodeSkip,
     Unicode,
     Binary,
+    PlaceholdersLeftOut,
     // destinations
     FontTable,
     ColorTable,

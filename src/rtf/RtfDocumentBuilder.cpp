@@ -1,5 +1,6 @@
 #include "rtf/RtfDocumentBuilder.h"
 
+#include "rtf/PlaceholderMark.h"
 #include "rtf/RtfFormatMapping.h"
 
 #include <QTextCursor>
@@ -177,6 +178,11 @@ std::unique_ptr<QTextDocument> RtfDocumentBuilder::build(const RtfDocumentModel&
     QTextCursor batch(document.get());
     batch.beginEditBlock();
     Builder(*document).run(model);
+    if (model.placeholdersLeftOut) {
+        QTextFrameFormat root = document->rootFrame()->frameFormat();
+        root.setProperty(PlaceholderMark::leftOutProperty, true);
+        document->rootFrame()->setFrameFormat(root);
+    }
     batch.endEditBlock();
     document->setUndoRedoEnabled(true);
     return document;

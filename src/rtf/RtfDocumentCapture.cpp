@@ -239,6 +239,7 @@ RtfDocumentModel RtfDocumentCapture::capture(const QTextDocument& document, std:
 {
     RtfDocumentCapture capture(unsizedPointSize);
     RtfDocumentModel model;
+    model.placeholdersLeftOut = placeholdersLeftOut;
     for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
         if (QTextFrame* frame = it.currentFrame())
             capture.captureFrame(*frame, model.items);

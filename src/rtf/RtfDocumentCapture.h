@@ -23,6 +23,8 @@ public:
     // Characters with no size of their own are written at `unsizedPointSize` when given: the
     // size a view that draws them in its own default font shows them at.
     static RtfDocumentModel capture(const QTextDocument& document, std::optional<qreal> unsizedPointSize = std::nullopt);
+    // What every capture is: its U+200B are all text.
+    static constexpr bool placeholdersLeftOut = true;
 
     // Reads a document a piece at a time, mapping each format once for all the pieces.
     explicit RtfDocumentCapture(std::optional<qreal> unsizedPointSize = std::nullopt);

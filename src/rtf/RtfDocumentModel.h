@@ -104,6 +104,9 @@ struct RtfTable {
 struct RtfDocumentModel {
     using Item = std::variant<RtfParagraph, RtfTable>;
     std::vector<Item> items;
+    // Written with the editor's zero-width-space placeholders left out, so every U+200B in it is
+    // text. Bodies written before that hold the placeholders as characters, without this.
+    bool placeholdersLeftOut = false;
 
     // No character, no paragraph break and no table.
     bool isEmpty() const;

@@ -328,6 +328,8 @@ void Parser::handleWord(const RtfToken& token)
     }
     if (group().ignorable) {
         group().ignorable = false;
+        if (info.word == RtfWord::PlaceholdersLeftOut)
+            m_model.placeholdersLeftOut = true;
         if (info.word != RtfWord::AlphaTable && info.word != RtfWord::FieldInstruction) {
             group().destination = Destination::Skip;
             return;

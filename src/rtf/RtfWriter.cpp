@@ -170,7 +170,7 @@ public:
             m_tables.color(color);
     }
 
-    QByteArray document() const
+    QByteArray document(bool placeholdersLeftOut) const
     {
         // The last paragraph ends the document, not with a \par of its own.
         std::string_view body = m_body.bytes;
@@ -180,6 +180,10 @@ public:
         Output header;
         header.raw("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0");
         header.newline();
+        if (placeholdersLeftOut) {
+            header.raw("{\\*\\nvplaceholdersleftout}");
+            header.newline();
+        }
         writeFontTable(header);
         writeColorTables(header);
         QByteArray document;
@@ -495,9 +499,9 @@ const QList<QRgb>& RtfItemWriter::colors() const
     return m_writer->tables().colors();
 }
 
-QByteArray RtfItemWriter::document() const
+QByteArray RtfItemWriter::document(bool placeholdersLeftOut) const
 {
-    return m_writer->document();
+    return m_writer->document(placeholdersLeftOut);
 }
 
 QByteArray RtfWriter::write(const RtfDocumentModel& model)
@@ -505,7 +509,7 @@ QByteArray RtfWriter::write(const RtfDocumentModel& model)
     RtfItemWriter writer;
     for (const RtfDocumentModel::Item& item : model.items)
         writer.write(item);
-    return writer.document();
+    return writer.document(model.placeholdersLeftOut);
 }
 
 } // namespace norvelle

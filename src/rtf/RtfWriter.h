@@ -49,8 +49,8 @@ public:
     bool afterWord() const;
     const QStringList& fonts() const;
     const QList<QRgb>& colors() const;
-    // The whole document: header, body and end.
-    QByteArray document() const;
+    // The whole document: header, body and end; see RtfDocumentModel for `placeholdersLeftOut`.
+    QByteArray document(bool placeholdersLeftOut) const;
 
 private:
     class Writer;

@@ -6,9 +6,14 @@
 #include "editor/TableEditing.h"
 #include "rtf/PlaceholderMark.h"
 #include "rtf/RichTextCodec.h"
+#include "rtf/RtfDocumentCapture.h"
+#include "rtf/RtfWriter.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
@@ -49,7 +54,9 @@ QByteArray bodyWithUnmarkedPlaceholders(const QTextDocument& document)
     }
     for (auto& [cursor, format] : unmarked)
         cursor.setCharFormat(format);
-    return RichTextCodec::writeRtf(*copy);
+    RtfDocumentModel model = RtfDocumentCapture::capture(*copy);
+    model.placeholdersLeftOut = false;
+    return RtfWriter::write(model);
 }
 
 TEST(TableEditing, ANewTableInAnEmptyNoteHasItsAnchorsAndTheCaretInTheFirstCell)
@@ -115,6 +122,41 @@ TEST(TableEditing, ReturnWalksThenGrowsTheTableOrLeavesIt)
     QTest::keyClick(&probe.view(), Qt::Key_Return);
     EXPECT_EQ(firstTable(probe)->rows(), 3);
     EXPECT_FALSE(TextStorage(probe.document()).tableAt(probe.view().textCursor().position()));
+}
+
+// Cells pasted from another program begin with their text, not with a placeholder.
+TEST(TableEditing, TabAndReturnPutTheCaretBeforeAPastedCellsText)
+{
+    EditorProbe probe;
+    auto* html = new QMimeData;
+    html->setHtml(QStringLiteral("<table><tr><td>Name</td><td>Price</td></tr><tr><td>Tea</td><td>3</td></tr></table>"));
+    QApplication::clipboard()->setMimeData(html);
+    QTest::keyClick(&probe.view(), Qt::Key_V, Qt::ControlModifier);
+    QTextTable* table = firstTable(probe);
+    ASSERT_TRUE(table);
+    const auto cellText = [&](int row, int column) {
+        TextStorage storage(probe.document());
+        return TableEditing(storage, Qt::black).cellText(table, row, column);
+    };
+    const struct {
+        Qt::Key key;
+        int fromRow, fromColumn, toRow, toColumn;
+        QString typed;
+    } moves[] = {
+        {Qt::Key_Tab, 0, 0, 0, 1, "RPrice"},
+        {Qt::Key_Return, 0, 0, 0, 1, "RPrice"},
+        {Qt::Key_Return, 0, 1, 1, 0, "RTea"},
+        {Qt::Key_Backtab, 1, 0, 0, 1, "RPrice"},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.typed.toStdString() + " after key " + std::to_string(move.key));
+        probe.caret(table->cellAt(move.fromRow, move.fromColumn).firstPosition() + 1);
+        QTest::keyClick(&probe.view(), move.key);
+        typeInto(probe, QStringLiteral("R"));
+        EXPECT_EQ(cellText(move.toRow, move.toColumn), move.typed);
+        QTest::keyClick(&probe.view(), Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(cellText(move.toRow, move.toColumn), move.typed.mid(1));
+    }
 }
 
 TEST(TableEditing, EscapeLeavesTheTableAlsoFromTheVeryEnd)
@@ -244,7 +286,7 @@ TEST(TableMenu, MovesSwapNeighboursAndKeepCellsOfSeveralParagraphs)
     EXPECT_EQ(tables.cellText(table, 1, 1), QStringLiteral("r0c0\nsecond"));
     EXPECT_EQ(tables.cellText(table, 0, 0), QStringLiteral("r1c1"));
     EXPECT_EQ(tables.cellText(table, 1, 0), QStringLiteral("r0c1"));
-    EXPECT_EQ(probe.view().textCursor().position(), cellStart(probe, 1, 1) + 1);
+    EXPECT_EQ(probe.view().textCursor().position(), cellStart(probe, 1, 1)) << "before the moved cell's text";
 }
 
 TEST(TableMenu, MovingAndDeletingTheWholeTable)
@@ -294,11 +336,11 @@ TEST(TableMenu, ColumnLeftRowUpAndTheEdgesOfSmallTables)
     EXPECT_EQ(probe.view().textCursor().position(), cellStart(probe, 1, 1) + 1);
     MenuProbe(probe, cellStart(probe, 2, 3)).item("Move Column Left")->trigger();
     EXPECT_EQ(rowTexts(probe, 2), (QStringList {"r2c0", "", "r2c2", "r2c1"}));
-    EXPECT_EQ(probe.view().textCursor().position(), cellStart(probe, 2, 2) + 1);
+    EXPECT_EQ(probe.view().textCursor().position(), cellStart(probe, 2, 2));
     MenuProbe(probe, cellStart(probe, 2, 0)).item("Move Row Up")->trigger();
     EXPECT_EQ(rowTexts(probe, 1), (QStringList {"r2c0", "", "r2c2", "r2c1"}));
     EXPECT_EQ(rowTexts(probe, 2), (QStringList {"r1c0", "", "r1c2", "r1c1"}));
-    EXPECT_EQ(probe.view().textCursor().position(), cellStart(probe, 1, 0) + 1);
+    EXPECT_EQ(probe.view().textCursor().position(), cellStart(probe, 1, 0));
 
     // One row and one column: nothing to move or delete but the table.
     EditorProbe single;

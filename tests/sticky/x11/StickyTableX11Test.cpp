@@ -446,7 +446,8 @@ TEST(StickyTableX11, TheMarkEscapeLeavesAfterAPastedTableStaysOutOfItsBodyThroug
 // Thai, Khmer, Lao and Burmese separate words with U+200B, the character the placeholders are.
 TEST(StickyTableX11, TheUsersOwnZeroWidthSpacesAreStoredAndCopiedWhileThePlaceholdersStayBehind)
 {
-    const QString pasted = QStringLiteral("ภาษา\u200Bไทย");
+    // One leading the line after the table, where the editor's own anchor stands before it.
+    const QString pasted = QStringLiteral("\u200Bภาษา\u200Bไทย");
     const QString written = u'\n' + pasted + QStringLiteral("\n\n\n\n") + pasted;
     {
         PersistenceController store;
@@ -461,16 +462,16 @@ TEST(StickyTableX11, TheUsersOwnZeroWidthSpacesAreStoredAndCopiedWhileThePlaceho
         ASSERT_TRUE(test::waitUntil([&] { return note->plainText().count(u'\n') == 5 && note->plainText().endsWith(u'\n' + pasted); }, waitMs))
             << note->plainText().toStdString();
         EXPECT_EQ(note->plainText(), written);
-        EXPECT_EQ(zeroWidthSpaces(QString::fromLatin1(note->content())), 2) << note->content().toStdString();
+        EXPECT_EQ(zeroWidthSpaces(QString::fromLatin1(note->content())), 4) << note->content().toStdString();
 
-        // Copied whole: other programs get the user's two and no placeholder.
+        // Copied whole: other programs get the user's four and no placeholder.
         ASSERT_TRUE(pressKeys("ctrl+a ctrl+c"));
         ASSERT_TRUE(test::waitUntil([&] { return QApplication::clipboard()->text().count(u'\n') == 5; }, waitMs));
         EXPECT_EQ(clipboardAs("UTF8_STRING"), written);
         EXPECT_EQ(QString::fromUtf8(test::runProgram("xclip", {"-o", "-selection", "primary", "-t", "UTF8_STRING"})), written);
         for (const QString type : {"text/html", "text/rtf"}) {
             const QString copied = clipboardAs(type);
-            EXPECT_EQ(zeroWidthSpaces(copied), 2) << copied.toStdString();
+            EXPECT_EQ(zeroWidthSpaces(copied), 4) << copied.toStdString();
         }
     }
 
@@ -483,5 +484,5 @@ TEST(StickyTableX11, TheUsersOwnZeroWidthSpacesAreStoredAndCopiedWhileThePlaceho
     ASSERT_TRUE(test::waitUntil([&] { return reopened.note->plainText() == withX; }, waitMs)) << reopened.note->plainText().toStdString();
     ASSERT_TRUE(pressKeys("ctrl+z"));
     EXPECT_TRUE(test::waitUntil([&] { return reopened.note->plainText() == written; }, waitMs)) << reopened.note->plainText().toStdString();
-    EXPECT_EQ(zeroWidthSpaces(QString::fromLatin1(reopened.note->content())), 2) << reopened.note->content().toStdString();
+    EXPECT_EQ(zeroWidthSpaces(QString::fromLatin1(reopened.note->content())), 4) << reopened.note->content().toStdString();
 }
