@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "platform/FileSizeLimitSignal.h"
 #include "platform/FreedMemory.h"
 #include "platform/SingleInstanceGuard.h"
 #include "platform/TerminationSignals.h"
@@ -8,14 +9,10 @@
 #include <QDialog>
 #include <QTimer>
 
-#include <csignal>
-
 int main(int argc, char** argv)
 {
     norvelle::TerminationSignals::holdUntilHandled();
-    // A write past the user's file size limit (ulimit -f) would end the program and lose what
-    // the windows hold; ignored, the write fails as on a full disk, and that is told and retried.
-    std::signal(SIGXFSZ, SIG_IGN);
+    norvelle::failWritesPastFileSizeLimit();
     norvelle::returnFreedMemoryAsItGoes();
     // Global hot keys, the clipboard monitor and the paste keystroke speak X11: under a Wayland
     // session run through XWayland unless the user chose a platform.

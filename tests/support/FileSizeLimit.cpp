@@ -1,10 +1,11 @@
 #include "support/FileSizeLimit.h"
 
+#include "platform/FileSizeLimitSignal.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 
 #include <sys/resource.h>
@@ -13,8 +14,7 @@ namespace norvelle::test {
 
 void FileSizeLimit::set(qint64 bytes)
 {
-    // Unhandled, the signal would end the process instead of failing the write.
-    std::signal(SIGXFSZ, SIG_IGN);
+    failWritesPastFileSizeLimit();
     rlimit limit {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
     limit.rlim_cur = rlim_t(bytes);

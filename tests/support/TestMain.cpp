@@ -29,6 +29,8 @@ int main(int argc, char** argv)
 #else
     qputenv("QT_QPA_PLATFORM", "xcb");
 #endif
+    // Text is drawn with the same fonts on every machine, here and in every program a test starts.
+    qputenv("FONTCONFIG_FILE", NORVELLE_TEST_FONTS);
     // Before InitGoogleTest, which takes its own flags out of argv.
     const bool onlyListing = isOnlyListing(argc, argv);
     testing::InitGoogleTest(&argc, argv);

@@ -43,10 +43,12 @@ QString programPath()
 
 class RunningProgram {
 public:
-    explicit RunningProgram(QString program = programPath())
+    explicit RunningProgram(QString program = programPath(),
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
         : m_program(std::move(program))
     {
         norvelle::UserDefaults::standard().set("norvelle.hasCompletedOnboarding", true);
+        m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         norvelle::UserDefaults::standard().synchronize();
         m_process.start(m_program, {});
@@ -482,6 +484,50 @@ TEST(ProcessLife, AFileSizeLimitReachedWhileTypingIsToldAsAFullDiskAndTheTextIsS
     norvelle::PersistenceController store;
     ASSERT_FALSE(store.loadError());
     EXPECT_EQ(store.viewContext().fetch(norvelle::StickyNote::fetchRequest()).at(0)->plainText(), "draftX");
+}
+
+// How the program lives with a file size limit is its own: the programs it starts (the browser,
+// the desktop's opener) meet a limit as they would started from anywhere else.
+TEST(ProcessLife, AProgramItOpensIsNotStartedIgnoringTheFileSizeSignal)
+{
+    // The desktop's opener, standing in: it writes down the signals it was started ignoring.
+    const QString folder = norvelle::test::TestHomeListener::home() + "/bin";
+    const QString record = norvelle::test::TestHomeListener::home() + "/opener-started";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile opener(folder + "/xdg-open");
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\ngrep '^SigIgn:' /proc/$$/status > '%1.part' && echo \"$1\" >> '%1.part' && mv '%1.part' '%1'\n")
+                     .arg(record)
+                     .toUtf8());
+    opener.close();
+    ASSERT_TRUE(opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", folder + ":" + environment.value("PATH"));
+
+    RunningProgram program(programPath(), environment);
+    ASSERT_TRUE(program.process().waitForStarted(waitMs));
+    ASSERT_TRUE(norvelle::test::waitUntil([&] { return program.isListening(); }, waitMs));
+    newSticky();
+    xdotool({"key", "ctrl+comma"});
+    ASSERT_TRUE(norvelle::test::waitUntil([] {
+        return norvelle::test::xdotoolOutput({"getactivewindow", "getwindowname"}).trimmed() == "Settings";
+    },
+        waitMs));
+    // From the first pane's row down to Privacy, then on to its "Open Privacy Policy".
+    for (int row = 0; row < 6; ++row) {
+        xdotool({"key", "Tab"});
+    }
+    xdotool({"key", "space", "Tab", "Tab", "space"});
+    ASSERT_TRUE(norvelle::test::waitUntil([&] { return QFile::exists(record); }, waitMs)) << "the opener never ran";
+
+    QFile started(record);
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = started.readAll().split('\n');
+    EXPECT_TRUE(lines.value(1).endsWith("/privacy")) << lines.value(1).toStdString();
+    bool read = false;
+    const qulonglong ignored = lines.value(0).mid(int(qstrlen("SigIgn:"))).trimmed().toULongLong(&read, 16);
+    ASSERT_TRUE(read) << lines.value(0).toStdString();
+    EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0ULL) << "the opener was started ignoring the file size signal";
 }
 
 TEST(ProcessLife, SecondLaunchHandsOverAndEachSignalEndsTheProgramCleanly)
