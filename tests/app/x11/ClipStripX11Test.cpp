@@ -8,6 +8,7 @@
 #include "platform/StatusItem.h"
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
+#include "support/KeyboardLayout.h"
 #include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
@@ -112,4 +113,25 @@ TEST_F(ClipStripTest, AHighlightedClipThatExpiresOrIsRemovedHandsTheHighlightToI
     ASSERT_EQ(strip->filteredItems().size(), 2);
     EXPECT_EQ(highlighted(*strip), "one");
     EXPECT_EQ(pasteWithReturn(), "one");
+}
+
+// Thai puts an invisible zero-width space between words; nobody types it.
+TEST_F(ClipStripTest, ThaiTypedWithoutTheInvisibleWordBreakFindsTheClipAndPastesItWhole)
+{
+    const QString thai = QStringLiteral("ภาษา\u200Bไทย");
+    ASSERT_TRUE(copyElsewhere(thai));
+    ASSERT_TRUE(copyElsewhere("plain English"));
+    ClipboardStripView* strip = openFromTray();
+    ASSERT_TRUE(strip);
+
+    {
+        const test::KeyboardLayout thaiKeyboard("th");
+        ASSERT_TRUE(thaiKeyboard.isSet());
+        ASSERT_TRUE(test::xdotool({"type", "--delay", "40", QStringLiteral("ภาษาไทย")}));
+        ASSERT_TRUE(test::waitUntil([&] { return strip->searchField()->text() == QStringLiteral("ภาษาไทย"); }, waitMs))
+            << "typed: " << strip->searchField()->text().toStdString();
+    }
+    ASSERT_EQ(strip->filteredItems().size(), 1);
+    EXPECT_EQ(strip->filteredItems().first().text, thai);
+    EXPECT_EQ(pasteWithReturn(), thai);
 }
