@@ -94,7 +94,7 @@ private:
     ClipFilter m_filter;
     QList<ClipEntry> m_filtered;
     int m_selectedIndex = 0;
-    // The clip the highlight is on, null while the list is empty.
+    // The clip the highlight is on; while the list is empty, the one it was last on.
     QUuid m_selectedID;
 
     BadgeLabel* m_shortcutBadge = nullptr;
