@@ -1,5 +1,7 @@
 #include "clipboard/ClipFilter.h"
 
+#include "core/SearchText.h"
+
 #include <QSet>
 
 namespace norvelle {
@@ -8,14 +10,14 @@ namespace {
 
 QString fold(const QString& text)
 {
-    return text.normalized(QString::NormalizationForm_C).toLower();
+    return SearchText::searchable(text).normalized(QString::NormalizationForm_C).toLower();
 }
 
 } // namespace
 
 QString ClipFilter::foldedQuery(const QString& searchText)
 {
-    return fold(searchText.trimmed());
+    return fold(SearchText::query(searchText));
 }
 
 QString ClipFilter::noMatchMessage(const QString& searchText)

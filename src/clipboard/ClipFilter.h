@@ -8,9 +8,10 @@
 
 namespace norvelle {
 
-// The search of the clip views. A query is trimmed and lower-cased; a blank one keeps every
-// clip. Otherwise a clip stays when its display title, its full text or its source application
-// contains the query, so "image" finds images without text. Order is kept.
+// The search of the clip views. Texts and query are compared as SearchText has them, lower-
+// cased, the query trimmed; a blank query keeps every clip. Otherwise a clip stays when its
+// display title, its full text or its source application contains the query, so "image" finds
+// images without text. Order is kept.
 class ClipFilter {
 public:
     QList<ClipEntry> filtered(const QList<ClipEntry>& items, const QString& searchText);

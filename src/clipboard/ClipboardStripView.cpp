@@ -265,6 +265,7 @@ void ClipboardStripView::refresh()
 {
     const QList<ClipEntry>& items = m_monitor.items();
     m_filtered = m_filter.filtered(items, m_search->text());
+    keepSelectionOnItsClip();
     m_searchSection->setVisible(!items.isEmpty());
     m_countLabel->setText(countedNoun(items.size(), QStringLiteral("clip"), QStringLiteral("clips")));
     m_shortcutBadge->setText(loadShortcutsProfile().label(NorvelleShortcutAction::clipboardHistory));
@@ -332,16 +333,12 @@ void ClipboardStripView::moveSelection(int step)
     if (count == 0)
         return;
     setSelectedIndex(step < 0 ? std::max(m_selectedIndex - 1, 0) : std::min(m_selectedIndex + 1, count - 1));
-    if (m_selectedIndex < count)
-        m_scrollArea->ensureVisible(0, m_list->itemRect(m_selectedIndex).center().y(), 0,
-            ClipStripList::rowHeight / 2 + 8);
+    m_scrollArea->ensureVisible(0, m_list->itemRect(m_selectedIndex).center().y(), 0, ClipStripList::rowHeight / 2 + 8);
 }
 
 void ClipboardStripView::returnPressed()
 {
-    if (m_filtered.isEmpty())
-        return;
-    paste(std::min(int(m_filtered.size()) - 1, m_selectedIndex));
+    paste(m_selectedIndex);
 }
 
 void ClipboardStripView::paste(int index)
@@ -355,7 +352,24 @@ void ClipboardStripView::paste(int index)
 void ClipboardStripView::setSelectedIndex(int index)
 {
     m_selectedIndex = index;
+    m_selectedID = index >= 0 && index < m_filtered.size() ? m_filtered.at(index).id : QUuid();
     m_list->setSelectedIndex(index);
+}
+
+// Return pastes the highlighted clip, so while the user looks at the strip the highlight stays
+// on its clip when clips arrive, expire or are searched away from around it; when the clip
+// itself is gone the highlight takes the clip now in its row, the last one past the end. While
+// the strip is hidden the row is kept: the next opening starts where the user left it.
+void ClipboardStripView::keepSelectionOnItsClip()
+{
+    if (m_filtered.isEmpty())
+        return;
+    const auto found = std::find_if(m_filtered.cbegin(), m_filtered.cend(),
+        [this](const ClipEntry& entry) { return entry.id == m_selectedID; });
+    m_selectedIndex = isVisible() && found != m_filtered.cend()
+        ? int(found - m_filtered.cbegin())
+        : std::min(m_selectedIndex, int(m_filtered.size()) - 1);
+    m_selectedID = m_filtered.at(m_selectedIndex).id;
 }
 
 void ClipboardStripView::clearAll()

@@ -87,12 +87,15 @@ private:
     void returnPressed();
     void paste(int index);
     void setSelectedIndex(int index);
+    void keepSelectionOnItsClip();
 
     ClipboardMonitor& m_monitor;
     Callbacks m_callbacks;
     ClipFilter m_filter;
     QList<ClipEntry> m_filtered;
     int m_selectedIndex = 0;
+    // The clip the highlight is on; while the list is empty, the one it was last on.
+    QUuid m_selectedID;
 
     BadgeLabel* m_shortcutBadge = nullptr;
     PlainButton* m_clearAllButton = nullptr;

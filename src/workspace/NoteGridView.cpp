@@ -1,5 +1,6 @@
 #include "workspace/NoteGridView.h"
 
+#include "core/SearchText.h"
 #include "ui/KeyboardFocusMark.h"
 #include "workspace/NoteActions.h"
 #include "workspace/NoteCard.h"
@@ -54,8 +55,8 @@ void NoteGridView::refresh()
     updateScrollRange();
     // Another list starts at its top, not where the last one was left: another section or
     // folder, and the matches of a new search or a new order, whose first notes come first.
-    const std::tuple shown {m_workspace.selection(), m_workspace.selectedFolderSlug(), m_workspace.searchQuery().trimmed(),
-        m_workspace.sortMode()};
+    const std::tuple shown {m_workspace.selection(), m_workspace.selectedFolderSlug(),
+        SearchText::query(m_workspace.searchQuery()), m_workspace.sortMode()};
     const bool anotherList = shown != m_shownList;
     if (anotherList) {
         m_shownList = shown;

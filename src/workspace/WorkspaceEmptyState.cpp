@@ -1,5 +1,6 @@
 #include "workspace/WorkspaceEmptyState.h"
 
+#include "core/SearchText.h"
 #include "ui/SymbolView.h"
 #include "ui/TextLabel.h"
 #include "ui/ViewFont.h"
@@ -10,7 +11,7 @@ namespace norvelle {
 
 WorkspaceEmptyState::Texts WorkspaceEmptyState::texts(MainSection section, const QString& searchQuery)
 {
-    const bool searching = !searchQuery.trimmed().isEmpty();
+    const bool searching = !SearchText::query(searchQuery).isEmpty();
     Texts texts;
     texts.symbol = section == MainSection::trash ? QStringLiteral("trash")
         : searching                              ? QStringLiteral("magnifyingglass")

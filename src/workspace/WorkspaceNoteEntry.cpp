@@ -1,5 +1,6 @@
 #include "workspace/WorkspaceNoteEntry.h"
 
+#include "core/SearchText.h"
 #include "store/StickyNote.h"
 #include "workspace/NoteDisplayText.h"
 
@@ -85,7 +86,7 @@ QByteArray WorkspaceNoteEntry::searchForm(const QString& text)
     for (const QChar c : text) {
         const char16_t unit = c.toLower().unicode();
         if (unit >= 0x300 || c.unicode() == 0x130) {
-            QByteArray folded = text.toLower().normalized(QString::NormalizationForm_C).toUtf8();
+            QByteArray folded = SearchText::searchable(text).toLower().normalized(QString::NormalizationForm_C).toUtf8();
             folded.squeeze();
             return folded;
         }

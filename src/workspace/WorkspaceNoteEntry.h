@@ -40,7 +40,7 @@ public:
         const QCollator& titleCollator);
     static bool hasBlankTitle(const QList<QVariant>& values);
 
-    // Lower case in NFC, as UTF-8: what a search looks in and for.
+    // Searchable (SearchText), lower case in NFC, as UTF-8: what a search looks in and for.
     static QByteArray searchForm(const QString& text);
 
     const ObjectID id;

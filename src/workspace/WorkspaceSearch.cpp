@@ -1,5 +1,6 @@
 #include "workspace/WorkspaceSearch.h"
 
+#include "core/SearchText.h"
 #include "workspace/WorkspaceNoteEntry.h"
 
 #include <algorithm>
@@ -29,11 +30,11 @@ WorkspaceSearch::WorkspaceSearch()
 
 WorkspaceSearch::NoteRefs WorkspaceSearch::matches(const NoteRefs& scope, const QString& query)
 {
-    const QString trimmed = query.trimmed();
-    if (trimmed.isEmpty()) {
+    const QString lookedFor = SearchText::query(query);
+    if (lookedFor.isEmpty()) {
         return scope;
     }
-    const QByteArray searchForm = WorkspaceNoteEntry::searchForm(trimmed);
+    const QByteArray searchForm = WorkspaceNoteEntry::searchForm(lookedFor);
     // A note that holds the longer query holds the shorter one it contains.
     const bool narrows = !m_searchForm.isEmpty() && searchForm.contains(m_searchForm) && scope == m_scope;
     m_kept = lookThrough(narrows ? m_kept : scope, searchForm);

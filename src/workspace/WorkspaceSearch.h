@@ -18,8 +18,8 @@ public:
 
     WorkspaceSearch();
 
-    // The notes of `scope` that hold the trimmed query, in scope order; all of them for a blank
-    // query. Their words must have been given (WorkspaceNoteIndex::loadAllWords).
+    // The notes of `scope` that hold the query (SearchText::query), in scope order; all of them
+    // for a blank query. Their words must have been given (WorkspaceNoteIndex::loadAllWords).
     NoteRefs matches(const NoteRefs& scope, const QString& query);
     // The notes have changed: what the last query kept no longer tells anything.
     void forget();

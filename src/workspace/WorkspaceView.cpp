@@ -4,6 +4,7 @@
 #include "clipboard/ClipboardHistoryPane.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "core/AppDelegating.h"
+#include "core/SearchText.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
@@ -164,7 +165,7 @@ void WorkspaceView::changed()
 
 void WorkspaceView::rebuildList()
 {
-    if (!m_list.searchQuery.trimmed().isEmpty()) {
+    if (!SearchText::query(m_list.searchQuery).isEmpty()) {
         m_index.loadAllWords();
     }
     m_workspaceNoteList = WorkspaceNoteLists::workspaceNoteList(m_index.notes(), m_list, m_search);

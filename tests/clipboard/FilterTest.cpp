@@ -43,6 +43,18 @@ TEST(FilterTest, ComparesComposedAndDecomposedAccentsAlike)
     EXPECT_EQ(filter.filtered(items, QStringLiteral("CAFE\u0301")).size(), 1);
 }
 
+// Thai carries invisible word breaks that nobody types; they are looked through on both sides.
+TEST(FilterTest, InvisibleWordBreaksNeitherBlockNorMakeAMatch)
+{
+    const QList<ClipEntry> items = {makeClip(QStringLiteral("\u0E20\u0E32\u0E29\u0E32\u200B\u0E44\u0E17\u0E22")),
+        makeClip(QStringLiteral("word\u2060joined")), makeClip(QStringLiteral("plain"))};
+    ClipFilter filter;
+    EXPECT_EQ(filter.filtered(items, QStringLiteral("\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22")).size(), 1);
+    EXPECT_EQ(filter.filtered(items, QStringLiteral("\u0E29\u0E32\u200C\u0E44")).size(), 1);
+    EXPECT_EQ(texts(filter.filtered(items, QStringLiteral("\uFEFF WORDJOINED\u200D"))), QStringList({"word\u2060joined"}));
+    EXPECT_EQ(filter.filtered(items, QStringLiteral("\u200B \u2060")).size(), items.size()) << "as a blank search";
+}
+
 TEST(FilterTest, NoMatchMessageQuotesTheSearchAsTyped)
 {
     EXPECT_EQ(ClipFilter::noMatchMessage(QStringLiteral("  x ")), "No clips match “  x ”");

@@ -182,26 +182,44 @@ TEST_F(StripViewTest, ArrowsClampAtBothEndsAndReturnPastesTheSelectedRow)
     EXPECT_EQ(events.last(), "dismiss");
 }
 
-TEST_F(StripViewTest, ReturnWithTheSelectionBeyondTheFilteredListPastesTheLastRow)
+// Return pastes the row drawn highlighted. While the strip is shown the highlight stays on its
+// clip as a search narrows the list; a clip searched away hands it to the clip now in its row,
+// the last one when the list got shorter. A strip opened again starts on the row it was left on.
+TEST_F(StripViewTest, TheHighlightStaysOnItsClipThroughASearchElseOnItsRowAndReturnPastesIt)
 {
     QList<ClipEntry> items;
     for (int i = 1; i <= 10; ++i)
         items << makeClip(i % 3 == 0 ? QStringLiteral("keep %1").arg(i) : QStringLiteral("other %1").arg(i));
     monitor.setItems(items);
     showActive(strip());
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 5; ++i)
         key(Qt::Key_Down);
-    ASSERT_EQ(strip().selectedIndex(), 7);
+    ASSERT_EQ(strip().selectedIndex(), 5);
 
     strip().searchField()->setText(QStringLiteral("KEEP"));
-    ASSERT_EQ(strip().filteredItems().size(), 3);
-    EXPECT_EQ(strip().selectedIndex(), 7) << "a search does not reset the selection";
-    key(Qt::Key_Return);
-    EXPECT_EQ(events, QStringList({"paste:keep 9@7"}));
+    EXPECT_EQ(strip().selectedIndex(), 1) << "still on keep 6";
+    strip().searchField()->clear();
+    EXPECT_EQ(strip().selectedIndex(), 5);
 
-    // Up walks back into range one step at a time; Down clamps to the last row at once.
     key(Qt::Key_Down);
-    EXPECT_EQ(strip().selectedIndex(), 2);
+    key(Qt::Key_Down);
+    strip().searchField()->setText(QStringLiteral("KEEP"));
+    ASSERT_EQ(strip().filteredItems().size(), 3);
+    EXPECT_EQ(strip().selectedIndex(), 2) << "other 8 searched away: the last row";
+    key(Qt::Key_Return);
+    EXPECT_EQ(events, QStringList({"paste:keep 9@2"}));
+
+    events.clear();
+    strip().searchField()->clear();
+    EXPECT_EQ(strip().selectedIndex(), 8) << "still on keep 9";
+    for (int i = 0; i < 8; ++i)
+        key(Qt::Key_Up);
+    strip().hide();
+    pasteboard.setText(QStringLiteral("copied while hidden"));
+    monitor.poll();
+    showActive(strip());
+    key(Qt::Key_Return);
+    EXPECT_EQ(events, QStringList({"paste:copied while hidden@0"})) << "the newest clip, on the top row";
 }
 
 TEST_F(StripViewTest, AClickPastesAndThenSelectsWhileStickyDoesNeither)
@@ -239,7 +257,7 @@ TEST_F(StripViewTest, AClipArrivingDuringAClickDoesNotChangeWhichClipIsActedOn)
     monitor.poll();
     ASSERT_EQ(list->entries().at(1).text, "first") << "the rows moved under the pointer";
     QTest::mouseRelease(list, Qt::LeftButton, {}, row1);
-    EXPECT_EQ(events, QStringList({"paste:second@0"}));
+    EXPECT_EQ(events, QStringList({"paste:second@1"})) << "the highlight went down with first";
     EXPECT_EQ(strip().selectedIndex(), 2) << "the selection follows the clip pasted";
 
     events.clear();

@@ -424,6 +424,7 @@ TEST_F(WorkspaceDetailTest, EmptyStatesPerSectionAndSearch)
         (Texts {"magnifyingglass", "No matching notes", "Try another search or clear the search field."}));
     EXPECT_EQ(WorkspaceEmptyState::texts(MainSection::all, ""),
         (Texts {"note.text", "No notes yet", "Create a note with the compose button in the top toolbar."}));
+    EXPECT_EQ(WorkspaceEmptyState::texts(MainSection::all, QStringLiteral("\u200B\uFEFF")).title, "No notes yet");
     EXPECT_EQ(WorkspaceEmptyState::texts(MainSection::recent, "").title, "No recent notes");
     EXPECT_EQ(WorkspaceEmptyState::texts(MainSection::archive, "").title, "Nothing in Archive");
     EXPECT_EQ(WorkspaceEmptyState::texts(MainSection::pinned, "").hint, "Notes you add will appear in this section.");

@@ -98,6 +98,24 @@ TEST_F(WorkspaceNoteListsTest, SearchIsTrimmedCaseInsensitiveAndCanonical)
     EXPECT_EQ(list({.searchQuery = " \n"}).size(), 4);
 }
 
+// Thai carries invisible word breaks that nobody types; they are looked through on both sides.
+TEST_F(WorkspaceNoteListsTest, InvisibleWordBreaksNeitherBlockNorMakeAMatch)
+{
+    const QString thai = QStringLiteral("\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22");
+    add({.title = "Thai", .plainText = thai.left(4) + QChar(0x200B) + thai.mid(4), .updatedMinute = 3});
+    add({.title = QStringLiteral("word\u2060joined"), .updatedMinute = 2});
+    add({.title = "Other", .updatedMinute = 1});
+    EXPECT_EQ(list({.searchQuery = thai}), QStringList({"Thai"}));
+    EXPECT_EQ(list({.searchQuery = thai.left(4) + QChar(0x200C) + thai.mid(4)}), QStringList({"Thai"}));
+    EXPECT_EQ(list({.searchQuery = QStringLiteral("\uFEFF WORDJOINED\u200D")}), QStringList({"word\u2060joined"}));
+    EXPECT_EQ(list({.searchQuery = QStringLiteral("\u200B \u2060")}).size(), 3) << "as a blank search";
+
+    WorkspaceSearch search;
+    for (const QString& typed : {thai.left(4), thai.left(4) + QChar(0x200B), thai.left(4) + QChar(0x200B) + thai.mid(4)}) {
+        EXPECT_EQ(titles(search.matches(index().notes(), typed)), QStringList({"Thai"}));
+    }
+}
+
 TEST_F(WorkspaceNoteListsTest, ASearchTypedOnFindsWhatAFreshSearchFinds)
 {
     add({.title = "Weekly report", .plainText = "numbers", .updatedMinute = 5, .pinned = true});

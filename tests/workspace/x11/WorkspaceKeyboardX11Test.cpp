@@ -3,6 +3,7 @@
 #include "clipboard/ClipboardHistoryPane.h"
 #include "platform/LoginItem.h"
 #include "store/StickyNote.h"
+#include "support/KeyboardLayout.h"
 #include "support/KeyboardTab.h"
 #include "support/PointerDrag.h"
 #include "support/TestHome.h"
@@ -206,6 +207,26 @@ TEST_F(WorkspaceKeyboardX11Test, CtrlFFindsTheSearchFieldAndDownLeadsToTheFirstN
     // Over the clipboard history it is the history's own field.
     workspace.setShowClipboardHistory(true);
     ASSERT_TRUE(press("ctrl+f", [&] { return focused() == workspace.clipboardPane()->searchField(); }));
+}
+
+// Thai puts an invisible zero-width space between words; nobody types it.
+TEST_F(WorkspaceKeyboardX11Test, ThaiTypedWithoutTheInvisibleWordBreakFindsTheNote)
+{
+    addNotes(3);
+    add({.title = QStringLiteral("languages"), .plainText = QStringLiteral("ภาษา\u200Bไทย"), .updatedMinute = 1});
+    WorkspaceView& workspace = open();
+    QLineEdit* search = workspace.detailColumn()->toolbar()->searchField()->lineEdit();
+    ASSERT_TRUE(press("ctrl+f", [&] { return focused() == search; }));
+    {
+        const test::KeyboardLayout thaiKeyboard("th");
+        ASSERT_TRUE(thaiKeyboard.isSet());
+        ASSERT_TRUE(test::xdotool({"type", "--delay", "40", QStringLiteral("ภาษาไทย")}));
+        ASSERT_TRUE(test::waitUntil([&] { return search->text() == QStringLiteral("ภาษาไทย"); }, waitMs))
+            << "typed: " << search->text().toStdString();
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return notes().count() == 1; }, waitMs)) << notes().count() << " notes shown";
+    ASSERT_TRUE(press("Down", [&] { return inNotes(); }));
+    EXPECT_EQ(currentTitle(), "languages");
 }
 
 TEST_F(WorkspaceKeyboardX11Test, ReturnOnSelectLeavesTheFocusOnTheBulkBarAndSpaceSelectsTheCurrentNote)
