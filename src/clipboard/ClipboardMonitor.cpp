@@ -37,6 +37,13 @@ const SystemLog& log()
     return logger;
 }
 
+// Programs that end lines with CRLF would paste every line break doubled where LF is the line
+// end; a carriage return alone is part of its line.
+QString withLineFeeds(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 QString frontmostApplicationName()
 {
     const auto app = RunningApplication::frontmost();
@@ -117,7 +124,7 @@ void ClipboardMonitor::captureContents(qint64 changeCount)
 {
     Capture capture {
         changeCount,
-        m_pasteboard.string().trimmed(),
+        withLineFeeds(m_pasteboard.string()).trimmed(),
         imageCandidates(m_pasteboard.types()),
         {},
         QDateTime::currentDateTimeUtc(),

@@ -1,4 +1,5 @@
-// The monitor over the real X11 clipboard, with xclip as the other program.
+// The monitor over the real X11 clipboard, with xclip, a GTK text editor and programs of our own
+// as the other program.
 #include "clipboard/ClipCardList.h"
 #include "clipboard/ClipStripList.h"
 #include "clipboard/ClipThumbnailCache.h"
@@ -8,6 +9,7 @@
 #include "platform/Pasteboard.h"
 #include "support/ProcessMemory.h"
 #include "support/ProgramRun.h"
+#include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
 #include "../ClipboardTestImages.h"
@@ -15,6 +17,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -85,6 +88,63 @@ ClipEntry textClip(const QString& text)
 {
     return {QUuid::createUuid(), text, std::nullopt, std::nullopt, "App", QDateTime::currentDateTimeUtc()};
 }
+
+// A GTK text editor with a file of its own open; it holds the clipboard after a copy until ended.
+class GtkEditor {
+public:
+    explicit GtkEditor(const QString& text)
+        : m_text(text)
+        , m_file(TestHomeListener::home() + "/edited.txt")
+    {
+        QFile file(m_file);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(text.toUtf8());
+        }
+        file.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", TestHomeListener::home());
+        environment.insert("GSETTINGS_BACKEND", "memory");
+        m_process.setProcessEnvironment(environment);
+        m_process.start("mousepad", {"--disable-server", m_file});
+        m_window = runProgram("xdotool", {"search", "--sync", "--onlyvisible", "--pid", QString::number(m_process.processId())})
+                       .split('\n')
+                       .first();
+    }
+    ~GtkEditor()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    bool isOpen() const { return !m_window.isEmpty(); }
+
+    // The user's keys, with the editor's window in front.
+    void press(const QStringList& keys)
+    {
+        runProgram("xdotool", QStringList {"windowactivate", "--sync", m_window, "key", "--clearmodifiers"} + keys);
+    }
+    // Ctrl+A until the whole text shows selected (the window may come before its file), then Ctrl+C.
+    bool copyAll()
+    {
+        const bool selected = waitUntil([&] {
+            press({"ctrl+a"});
+            return QString::fromUtf8(runProgram("xclip", {"-selection", "primary", "-o"})) == m_text;
+        },
+            generous);
+        press({"ctrl+c"});
+        return selected;
+    }
+    QString saved() const
+    {
+        QFile file(m_file);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString {};
+    }
+
+private:
+    QString m_text;
+    QString m_file;
+    QProcess m_process;
+    QString m_window;
+};
 
 } // namespace
 
@@ -337,4 +397,29 @@ TEST(ClipboardX11, AnImageOfExtremeProportionsGetsItsThumbnailsAtASmallCost)
     EXPECT_EQ(rows.pixelColor(rowThumbnail + QPoint(0, -15)), QColor(255, 0, 0));
     EXPECT_EQ(rows.pixelColor(rowThumbnail), QColor(0, 255, 0));
     EXPECT_EQ(rows.pixelColor(rowThumbnail + QPoint(0, 15)), QColor(0, 0, 255));
+}
+
+// A GTK editor offers its text under UTF8_STRING as it is, and with CRLF line ends under
+// text/plain: the clip keeps single line breaks, so pasted back into the editor and saved, the
+// file is as it was.
+TEST(ClipboardX11, TextCopiedInAGtkEditorKeepsSingleLineBreaksThroughTheHistoryAndBack)
+{
+    const QString text = "first line\nsecond\n\nfourth";
+    GtkEditor editor(text + "\n");
+    ASSERT_TRUE(editor.isOpen());
+    ClipboardMonitor monitor;
+    ASSERT_TRUE(editor.copyAll());
+    ASSERT_TRUE(tickUntil(monitor, 1));
+    EXPECT_EQ(monitor.items().first().text, text);
+
+    monitor.copyToPasteboard(monitor.items().first(), 0.22);
+    EXPECT_EQ(QString::fromUtf8(xclipPaste()), text);
+    editor.press({"ctrl+a", "ctrl+v", "ctrl+s"});
+    EXPECT_TRUE(waitUntil([&] { return editor.saved() == text; }, generous)) << editor.saved().toStdString();
+
+    // Only CRLF is a line end: a carriage return alone stays in its line.
+    ASSERT_TRUE(waitUntil([&] { return !monitor.isInternalCopy(); }, generous));
+    xclipCopy("carriage\rreturn\r\nnext line\r\n", "text/plain;charset=utf-8");
+    ASSERT_TRUE(tickUntil(monitor, 2));
+    EXPECT_EQ(monitor.items().first().text, "carriage\rreturn\nnext line");
 }
