@@ -122,6 +122,11 @@ void ClipboardMonitor::poll()
 
 void ClipboardMonitor::captureContents(qint64 changeCount)
 {
+    // Only the mark is read: the password itself never reaches this program.
+    if (isMarkedSecret()) {
+        log().info("A copy marked secret by its program is not kept");
+        return;
+    }
     Capture capture {
         changeCount,
         withLineFeeds(m_pasteboard.string()).trimmed(),
@@ -139,6 +144,12 @@ void ClipboardMonitor::captureContents(qint64 changeCount)
     if (idle) {
         continueCapture();
     }
+}
+
+bool ClipboardMonitor::isMarkedSecret() const
+{
+    return m_pasteboard.types().contains(PasteboardType::passwordManagerHint)
+        && m_pasteboard.data(PasteboardType::passwordManagerHint).trimmed() == "secret";
 }
 
 QStringList ClipboardMonitor::imageCandidates(const QStringList& types) const

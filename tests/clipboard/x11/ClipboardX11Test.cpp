@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
@@ -147,6 +148,26 @@ private:
 };
 
 } // namespace
+
+// Not a test of its own: the password manager of the secret copy test. It copies a password
+// marked secret and tells on its output each type it is asked for, until ended.
+TEST(SecretClipOwner, DISABLED_OffersAPasswordMarkedSecret)
+{
+    class TellingClip : public QMimeData {
+    protected:
+        QVariant retrieveData(const QString& type, QMetaType metaType) const override
+        {
+            std::printf("asked for %s\n", qPrintable(type));
+            std::fflush(stdout);
+            return QMimeData::retrieveData(type, metaType);
+        }
+    };
+    auto* clip = new TellingClip;
+    clip->setData(PasteboardType::passwordManagerHint, "secret");
+    clip->setText("correct horse battery staple");
+    QGuiApplication::clipboard()->setMimeData(clip);
+    QEventLoop().exec();
+}
 
 TEST(ClipboardX11, TextCopiedByAnotherProgramIsCaptured)
 {
@@ -422,4 +443,44 @@ TEST(ClipboardX11, TextCopiedInAGtkEditorKeepsSingleLineBreaksThroughTheHistoryA
     xclipCopy("carriage\rreturn\r\nnext line\r\n", "text/plain;charset=utf-8");
     ASSERT_TRUE(tickUntil(monitor, 2));
     EXPECT_EQ(monitor.items().first().text, "carriage\rreturn\nnext line");
+}
+
+// A password manager marks a copied password secret: it is not kept, nor even read, and the
+// clips copied before and after it are.
+TEST(ClipboardX11, ACopyMarkedSecretIsNeitherKeptNorReadAndEarlierClipsStay)
+{
+    ClipboardMonitor monitor;
+    monitor.start();
+    xclipCopy("copied before");
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+
+    QProcess owner;
+    owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qint64 before = Pasteboard::general().changeCount();
+    owner.start(QCoreApplication::applicationFilePath(),
+        {"--gtest_also_run_disabled_tests", "--gtest_filter=SecretClipOwner.DISABLED_OffersAPasswordMarkedSecret"});
+    QByteArray told;
+    const auto asked = [&] {
+        told += owner.readAllStandardOutput();
+        QStringList types;
+        for (const QByteArray& line : told.split('\n')) {
+            if (line.startsWith("asked for ")) {
+                types << QString::fromUtf8(line.mid(10));
+            }
+        }
+        return types;
+    };
+    ASSERT_TRUE(changeArrives(before));
+    ASSERT_TRUE(waitUntil([&] { return !asked().isEmpty() && !monitor.hasPendingCapture(); }, generous));
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(asked(), QStringList {PasteboardType::passwordManagerHint});
+    ASSERT_EQ(monitor.items().size(), 1);
+    EXPECT_EQ(monitor.items().first().text, "copied before");
+
+    xclipCopy("copied after");
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
+    EXPECT_EQ(monitor.items().first().text, "copied after");
+    EXPECT_EQ(monitor.items().last().text, "copied before");
+    owner.kill();
+    owner.waitForFinished();
 }
