@@ -37,6 +37,13 @@ const SystemLog& log()
     return logger;
 }
 
+// Programs that end lines with CRLF would paste every line break doubled where LF is the line
+// end; a carriage return alone is part of its line.
+QString withLineFeeds(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 QString frontmostApplicationName()
 {
     const auto app = RunningApplication::frontmost();
@@ -115,9 +122,14 @@ void ClipboardMonitor::poll()
 
 void ClipboardMonitor::captureContents(qint64 changeCount)
 {
+    // Only the mark is read: the password itself never reaches this program.
+    if (isMarkedSecret()) {
+        log().info("A copy marked secret by its program is not kept");
+        return;
+    }
     Capture capture {
         changeCount,
-        m_pasteboard.string().trimmed(),
+        withLineFeeds(m_pasteboard.string()).trimmed(),
         imageCandidates(m_pasteboard.types()),
         {},
         QDateTime::currentDateTimeUtc(),
@@ -132,6 +144,12 @@ void ClipboardMonitor::captureContents(qint64 changeCount)
     if (idle) {
         continueCapture();
     }
+}
+
+bool ClipboardMonitor::isMarkedSecret() const
+{
+    return m_pasteboard.types().contains(PasteboardType::passwordManagerHint)
+        && m_pasteboard.data(PasteboardType::passwordManagerHint).trimmed() == "secret";
 }
 
 QStringList ClipboardMonitor::imageCandidates(const QStringList& types) const

@@ -2,7 +2,7 @@
 
 // The clipboard history: watches the general pasteboard and keeps, in memory only, the newest-
 // first list of clips copied by other programs (de-duplicated by content, within the retention
-// period, at most 50).
+// period, at most 50; none a program marked secret, line ends as LF).
 //
 //   ClipboardMonitor monitor;                 // the application delegate owns the one monitor
 //   monitor.start();                          // a tick on every pasteboard change from now on
@@ -96,6 +96,7 @@ private:
     };
 
     void captureContents(qint64 changeCount);
+    bool isMarkedSecret() const;
     void pruneExpired();
     void scheduleExpiry();
     QList<ClipEntry> applyRetention(QList<ClipEntry> entries) const;

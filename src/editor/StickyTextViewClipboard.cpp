@@ -7,6 +7,7 @@
 #include "editor/PastedHtml.h"
 #include "editor/RichTextBody.h"
 #include "editor/RichTextEditor.h"
+#include "platform/Pasteboard.h"
 #include "rtf/RichTextCodec.h"
 #include "rtf/RtfDocumentCapture.h"
 #include "rtf/RtfWriter.h"
@@ -17,6 +18,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -38,6 +40,13 @@ std::optional<QString> rtfFormatOf(const QMimeData& source)
             return QLatin1String(format);
     }
     return std::nullopt;
+}
+
+// Qt's own image type is there only for an image of another program: ours go under their MIME type.
+bool offersImage(const QMimeData& source)
+{
+    const QStringList formats = source.formats();
+    return source.hasImage() || std::any_of(formats.cbegin(), formats.cend(), PasteboardType::isImage);
 }
 
 // Every paragraph of `document`, table cells included, in order and with its formats, but none
@@ -92,7 +101,7 @@ void StickyTextView::insertFromMimeData(const QMimeData* source)
     keepLayoutWithinReach();
     if (!caret) {
         // A note keeps no pictures: a clip with nothing else would otherwise paste nothing, unsaid.
-        if (source->hasImage())
+        if (offersImage(*source))
             UserNotice::tell(imagePasteTopic, QStringLiteral("A note can't hold images."),
                 QStringLiteral("The image was not pasted: notes keep text and its formatting only."));
         return;

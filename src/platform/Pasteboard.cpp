@@ -54,7 +54,18 @@ public:
         return mime ? mime->data(type) : QByteArray {};
     }
 
-    QString string() const override { return clipboard()->text(QClipboard::Clipboard); }
+    // Asked for bytes, Qt reads text/plain from UTF8_STRING first, where GTK programs offer their
+    // text as it is; text() takes text/plain;charset=utf-8 first, where they turn every line end,
+    // and a carriage return alone, into CRLF.
+    QString string() const override
+    {
+        const QMimeData* mime = clipboard()->mimeData(QClipboard::Clipboard);
+        if (!mime) {
+            return {};
+        }
+        const QByteArray utf8 = mime->data(QStringLiteral("text/plain"));
+        return utf8.isEmpty() ? mime->text() : QString::fromUtf8(utf8);
+    }
 
     // As long as Qt itself waits on a read, so nothing it would have read is passed over.
     void whenOwnerAnswers(QObject* context, std::function<void(bool)> done) override

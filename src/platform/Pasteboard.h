@@ -15,6 +15,8 @@ namespace PasteboardType {
 inline const QString plainText = QStringLiteral("text/plain;charset=utf-8");
 inline const QString png = QStringLiteral("image/png");
 inline const QString tiff = QStringLiteral("image/tiff");
+// Password managers offer "secret" under it beside a copied password.
+inline const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 
 // Whether `type` names an image MIME type ("image/...").
 bool isImage(const QString& type);

@@ -1,18 +1,22 @@
-// A real paste under X11: another program's text field has the keyboard, the clipboard hot key
-// (pressed by xdotool) opens the strip, and picking a clip types it into that field.
+// A real paste under X11: another program's text field or a note of ours has the keyboard, the
+// clipboard hot key (pressed by xdotool) opens the strip, and picking a clip pastes it there.
 #include "app/AppDelegate.h"
 #include "clipboard/ClipEntry.h"
 #include "clipboard/ClipboardMonitor.h"
+#include "clipboard/ClipboardTestImages.h"
 #include "editor/RichTextEditor.h"
 #include "editor/StickyTextView.h"
+#include "platform/Pasteboard.h"
 #include "platform/Popover.h"
 #include "platform/RunningApplication.h"
 #include "platform/UserDefaults.h"
 #include "support/TestHome.h"
+#include "ui/UserNotice.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTimer>
@@ -87,6 +91,26 @@ AppServices desktopServices()
     return services;
 }
 
+// The note hot key, pressed as the user does; the note it opens has the keyboard.
+bool newNoteTakesTheKeyboard()
+{
+    return QProcess::execute("xdotool", {"key", "super+shift+n"}) == 0 && test::waitUntil([] {
+        return QApplication::activeWindow() && QApplication::activeWindow()->findChild<RichTextEditor*>()
+            && isFrontmost(QCoreApplication::applicationPid());
+    },
+               waitMs);
+}
+
+QString noteText()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (const auto* editor = window->findChild<RichTextEditor*>()) {
+            return editor->textView().toPlainText();
+        }
+    }
+    return QString();
+}
+
 class PasteTarget {
 public:
     explicit PasteTarget(const QString& file)
@@ -153,13 +177,7 @@ TEST(PasteIntoAnotherProgram, AStripOpenedOverANoteOfOursPastesIntoThatNote)
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "super+shift+v"}), 0);
     ASSERT_TRUE(test::waitUntil([&] { return !app.clipboardPopover()->isVisible(); }, waitMs));
 
-    ASSERT_EQ(QProcess::execute("xdotool", {"key", "super+shift+n"}), 0);
-    ASSERT_TRUE(test::waitUntil([&] {
-        return QApplication::activeWindow() && QApplication::activeWindow()->findChild<RichTextEditor*>()
-            && isFrontmost(QCoreApplication::applicationPid());
-    },
-        waitMs))
-        << "the new note never got the keyboard";
+    ASSERT_TRUE(newNoteTakesTheKeyboard()) << "the new note never got the keyboard";
     app.clipboardMonitor().setItems({ClipEntry {QUuid::createUuid(), "Into the note", std::nullopt, std::nullopt,
         "Test", QDateTime::currentDateTimeUtc()}});
 
@@ -167,16 +185,44 @@ TEST(PasteIntoAnotherProgram, AStripOpenedOverANoteOfOursPastesIntoThatNote)
     ASSERT_TRUE(test::waitUntil([&] { return app.clipboardPopover()->isVisible(); }, waitMs));
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
 
-    const auto noteText = [] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (const auto* editor = window->findChild<RichTextEditor*>()) {
-                return editor->textView().toPlainText();
-            }
-        }
-        return QString();
-    };
     EXPECT_TRUE(test::waitUntil([&] { return noteText() == "Into the note"; }, waitMs))
         << "the note holds \"" << noteText().toStdString() << "\"";
     EXPECT_EQ(readFile(out), "") << "the clip went to the program used before";
+    app.applicationWillTerminate();
+}
+
+// An image clip picked in the strip over a note is pasted by a Ctrl+V while the program holds
+// that clip itself: the note says it can't take it, as for an image another program copied, and
+// says so again at the user's own Ctrl+V.
+TEST(PasteIntoAnotherProgram, AnImageClipPickedOverANoteIsRefusedWithAWord)
+{
+    AppDelegate app(desktopServices());
+    app.applicationDidFinishLaunching();
+    ASSERT_TRUE(newNoteTakesTheKeyboard());
+    app.clipboardMonitor().setItems({ClipEntry {QUuid::createUuid(), "", test::encodedImage("png"),
+        PasteboardType::png, "Test", QDateTime::currentDateTimeUtc()}});
+
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "super+shift+v"}), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return app.clipboardPopover() && app.clipboardPopover()->isVisible(); }, waitMs));
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
+    const auto noticeShown = [] {
+        return test::waitUntil([] {
+            const QMessageBox* notice = UserNotice::showing(StickyTextView::imagePasteTopic);
+            return notice && notice->isVisible();
+        },
+            waitMs);
+    };
+    ASSERT_TRUE(noticeShown()) << "the paste from the strip said nothing";
+    UserNotice::showing(StickyTextView::imagePasteTopic)->close();
+    // The user's hand comes back to the keyboard once the strip's paste has let go of its keys.
+    ASSERT_TRUE(test::waitUntil([] {
+        return !UserNotice::showing(StickyTextView::imagePasteTopic)
+            && QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier;
+    },
+        waitMs));
+
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "ctrl+v"}), 0);
+    EXPECT_TRUE(noticeShown()) << "the user's own paste said nothing";
+    EXPECT_EQ(noteText(), "");
     app.applicationWillTerminate();
 }

@@ -1,4 +1,5 @@
-// The monitor over the real X11 clipboard, with xclip as the other program.
+// The monitor over the real X11 clipboard, with xclip, a GTK text editor and programs of our own
+// as the other program.
 #include "clipboard/ClipCardList.h"
 #include "clipboard/ClipStripList.h"
 #include "clipboard/ClipThumbnailCache.h"
@@ -8,6 +9,7 @@
 #include "platform/Pasteboard.h"
 #include "support/ProcessMemory.h"
 #include "support/ProgramRun.h"
+#include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
 #include "../ClipboardTestImages.h"
@@ -15,7 +17,9 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
@@ -86,7 +90,84 @@ ClipEntry textClip(const QString& text)
     return {QUuid::createUuid(), text, std::nullopt, std::nullopt, "App", QDateTime::currentDateTimeUtc()};
 }
 
+// A GTK text editor with a file of its own open; it holds the clipboard after a copy until ended.
+class GtkEditor {
+public:
+    explicit GtkEditor(const QString& text)
+        : m_text(text)
+        , m_file(TestHomeListener::home() + "/edited.txt")
+    {
+        QFile file(m_file);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(text.toUtf8());
+        }
+        file.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", TestHomeListener::home());
+        environment.insert("GSETTINGS_BACKEND", "memory");
+        m_process.setProcessEnvironment(environment);
+        m_process.start("mousepad", {"--disable-server", m_file});
+        m_window = runProgram("xdotool", {"search", "--sync", "--onlyvisible", "--pid", QString::number(m_process.processId())})
+                       .split('\n')
+                       .first();
+    }
+    ~GtkEditor()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    bool isOpen() const { return !m_window.isEmpty(); }
+
+    // The user's keys, with the editor's window in front.
+    void press(const QStringList& keys)
+    {
+        runProgram("xdotool", QStringList {"windowactivate", "--sync", m_window, "key", "--clearmodifiers"} + keys);
+    }
+    // Ctrl+A until the whole text shows selected (the window may come before its file), then Ctrl+C.
+    bool copyAll()
+    {
+        const bool selected = waitUntil([&] {
+            press({"ctrl+a"});
+            return QString::fromUtf8(runProgram("xclip", {"-selection", "primary", "-o"})) == m_text;
+        },
+            generous);
+        press({"ctrl+c"});
+        return selected;
+    }
+    QString saved() const
+    {
+        QFile file(m_file);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString {};
+    }
+
+private:
+    QString m_text;
+    QString m_file;
+    QProcess m_process;
+    QString m_window;
+};
+
 } // namespace
+
+// Not a test of its own: the password manager of the secret copy test. It copies a password
+// marked secret and tells on its output each type it is asked for, until ended.
+TEST(SecretClipOwner, DISABLED_OffersAPasswordMarkedSecret)
+{
+    class TellingClip : public QMimeData {
+    protected:
+        QVariant retrieveData(const QString& type, QMetaType metaType) const override
+        {
+            std::printf("asked for %s\n", qPrintable(type));
+            std::fflush(stdout);
+            return QMimeData::retrieveData(type, metaType);
+        }
+    };
+    auto* clip = new TellingClip;
+    clip->setData(PasteboardType::passwordManagerHint, "secret");
+    clip->setText("correct horse battery staple");
+    QGuiApplication::clipboard()->setMimeData(clip);
+    QEventLoop().exec();
+}
 
 TEST(ClipboardX11, TextCopiedByAnotherProgramIsCaptured)
 {
@@ -337,4 +418,69 @@ TEST(ClipboardX11, AnImageOfExtremeProportionsGetsItsThumbnailsAtASmallCost)
     EXPECT_EQ(rows.pixelColor(rowThumbnail + QPoint(0, -15)), QColor(255, 0, 0));
     EXPECT_EQ(rows.pixelColor(rowThumbnail), QColor(0, 255, 0));
     EXPECT_EQ(rows.pixelColor(rowThumbnail + QPoint(0, 15)), QColor(0, 0, 255));
+}
+
+// A GTK editor offers its text under UTF8_STRING as it is, and with CRLF line ends under
+// text/plain: the clip keeps single line breaks, so pasted back into the editor and saved, the
+// file is as it was.
+TEST(ClipboardX11, TextCopiedInAGtkEditorKeepsSingleLineBreaksThroughTheHistoryAndBack)
+{
+    const QString text = "first line\nsecond\n\nfourth";
+    GtkEditor editor(text + "\n");
+    ASSERT_TRUE(editor.isOpen());
+    ClipboardMonitor monitor;
+    ASSERT_TRUE(editor.copyAll());
+    ASSERT_TRUE(tickUntil(monitor, 1));
+    EXPECT_EQ(monitor.items().first().text, text);
+
+    monitor.copyToPasteboard(monitor.items().first(), 0.22);
+    EXPECT_EQ(QString::fromUtf8(xclipPaste()), text);
+    editor.press({"ctrl+a", "ctrl+v", "ctrl+s"});
+    EXPECT_TRUE(waitUntil([&] { return editor.saved() == text; }, generous)) << editor.saved().toStdString();
+
+    // Only CRLF is a line end: a carriage return alone stays in its line.
+    ASSERT_TRUE(waitUntil([&] { return !monitor.isInternalCopy(); }, generous));
+    xclipCopy("carriage\rreturn\r\nnext line\r\n", "text/plain;charset=utf-8");
+    ASSERT_TRUE(tickUntil(monitor, 2));
+    EXPECT_EQ(monitor.items().first().text, "carriage\rreturn\nnext line");
+}
+
+// A password manager marks a copied password secret: it is not kept, nor even read, and the
+// clips copied before and after it are.
+TEST(ClipboardX11, ACopyMarkedSecretIsNeitherKeptNorReadAndEarlierClipsStay)
+{
+    ClipboardMonitor monitor;
+    monitor.start();
+    xclipCopy("copied before");
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+
+    QProcess owner;
+    owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qint64 before = Pasteboard::general().changeCount();
+    owner.start(QCoreApplication::applicationFilePath(),
+        {"--gtest_also_run_disabled_tests", "--gtest_filter=SecretClipOwner.DISABLED_OffersAPasswordMarkedSecret"});
+    QByteArray told;
+    const auto asked = [&] {
+        told += owner.readAllStandardOutput();
+        QStringList types;
+        for (const QByteArray& line : told.split('\n')) {
+            if (line.startsWith("asked for ")) {
+                types << QString::fromUtf8(line.mid(10));
+            }
+        }
+        return types;
+    };
+    ASSERT_TRUE(changeArrives(before));
+    ASSERT_TRUE(waitUntil([&] { return !asked().isEmpty() && !monitor.hasPendingCapture(); }, generous));
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(asked(), QStringList {PasteboardType::passwordManagerHint});
+    ASSERT_EQ(monitor.items().size(), 1);
+    EXPECT_EQ(monitor.items().first().text, "copied before");
+
+    xclipCopy("copied after");
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
+    EXPECT_EQ(monitor.items().first().text, "copied after");
+    EXPECT_EQ(monitor.items().last().text, "copied before");
+    owner.kill();
+    owner.waitForFinished();
 }
