@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace norvelle {
 
@@ -93,12 +94,12 @@ bool stylesADash(const QString& style)
     return false;
 }
 
-// An ordered list's first number: a whole number, else 1.
-int startOf(const QString& start)
+// A number a list can show: a whole number, else `otherwise`.
+int numberOf(const QString& number, int otherwise)
 {
     bool ok = false;
-    const int number = start.trimmed().toInt(&ok);
-    return ok && number >= 0 ? number : 1;
+    const int read = number.trimmed().toInt(&ok);
+    return ok && read >= 0 ? read : otherwise;
 }
 
 } // namespace
@@ -107,8 +108,8 @@ std::vector<HtmlListTags::List> HtmlListTags::listsOf(QStringView html)
 {
     struct Open {
         bool ordered;
-        bool holdsItem;
         List list;
+        std::optional<size_t> made; // where in `lists`, once it holds an item
     };
     std::vector<Open> open;
     std::array<int, 2> openOfKind {}; // unordered lists, ordered ones
@@ -143,7 +144,7 @@ std::vector<HtmlListTags::List> HtmlListTags::listsOf(QStringView html)
         const bool ordered = isNamed(name, u"ol");
         if (ordered || isNamed(name, u"ul")) {
             if (!closing) {
-                open.push_back({ordered, false, {startOf(attribute(attributes, u"start")), stylesADash(attribute(attributes, u"style"))}});
+                open.push_back({ordered, {numberOf(attribute(attributes, u"start"), 1), stylesADash(attribute(attributes, u"style"))}, {}});
                 ++openOfKind[ordered];
             } else if (openOfKind[ordered] > 0) {
                 // Closing a list closes the lists left open inside it.
@@ -152,11 +153,14 @@ std::vector<HtmlListTags::List> HtmlListTags::listsOf(QStringView html)
                     --openOfKind[open.back().ordered];
                 }
             }
-        } else if (!closing && isNamed(name, u"li") && !open.empty() && !open.back().holdsItem) {
-            open.back().holdsItem = true;
-            List list = open.back().list;
-            list.dash = list.dash || stylesADash(attribute(attributes, u"style"));
-            lists.push_back(list);
+        } else if (!closing && isNamed(name, u"li") && !open.empty()) {
+            Open& list = open.back();
+            if (!list.made) {
+                list.made = lists.size();
+                lists.push_back(list.list);
+                lists.back().dash = list.list.dash || stylesADash(attribute(attributes, u"style"));
+            }
+            lists[*list.made].values.push_back(numberOf(attribute(attributes, u"value"), -1));
         }
     }
     return lists;

@@ -10,8 +10,12 @@ namespace norvelle {
 namespace HtmlListTags {
 
 struct List {
-    int start = 1; // the number of an ordered list's first item (`start`)
-    bool dash = false; // its marker is a dash (a CSS `list-style-type` string on the list or its first item)
+    // The number of an ordered list's first item (`start`).
+    int start = 1;
+    // Its marker is a dash: a CSS `list-style-type` string on the list or its first item.
+    bool dash = false;
+    // Each item's own number (`value`), from which the next ones count on, or -1.
+    std::vector<int> values;
 };
 
 // The lists of `html` that hold an item, in the order their first items come: the order in

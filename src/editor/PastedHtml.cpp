@@ -34,17 +34,15 @@ bool isOrdered(QTextListFormat::Style style)
     }
 }
 
-QString linePrefixOf(const QTextListFormat& format, const HtmlListTags::List& tags, int index)
+QString linePrefixOf(const QTextListFormat& format, bool dash, int number)
 {
     if (format.style() == QTextListFormat::ListStyleUndefined)
         return {};
     const QString depth(std::max(format.indent() - 1, 0), u'\t');
-    if (tags.dash)
+    if (dash)
         return depth + LinePrefixes::dash;
-    if (isOrdered(format.style())) {
-        const qint64 number = std::min<qint64>(qint64(tags.start) + index, std::numeric_limits<int>::max());
-        return depth + LinePrefixes::listPrefix(int(number - 1), QStringLiteral("number"));
-    }
+    if (isOrdered(format.style()))
+        return depth + LinePrefixes::listPrefix(number - 1, QStringLiteral("number"));
     return depth + LinePrefixes::bullet;
 }
 
@@ -62,13 +60,15 @@ void PastedHtml::listsToLinePrefixes(QTextDocument& document, QStringView html)
     // Items are counted as they come: asking a list for an item's number looks through it.
     struct Seen {
         size_t order;
+        int items = 0;
         int counted = 0;
+        int number = 0;
     };
     std::unordered_map<const QTextList*, Seen> lists;
     std::vector<std::pair<QTextBlock, const QTextList*>> items;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (const QTextList* list = block.textList()) {
-            lists.try_emplace(list, Seen {lists.size()});
+            ++lists.try_emplace(list, Seen {lists.size()}).first->second.items;
             items.emplace_back(block, list);
         }
     }
@@ -80,10 +80,16 @@ void PastedHtml::listsToLinePrefixes(QTextDocument& document, QStringView html)
     // The body format holds no lists: the items stay in Qt's, which go no further.
     for (const auto& [block, list] : items) {
         Seen& seen = lists.at(list);
+        const HtmlListTags::List& tag = tags[seen.order];
+        seen.number = seen.counted == 0 ? tag.start : seen.number + (seen.number < std::numeric_limits<int>::max());
+        // An item's own number holds where the source's items are Qt's, one for one.
+        if (tag.values.size() == size_t(seen.items) && tag.values[size_t(seen.counted)] >= 0)
+            seen.number = tag.values[size_t(seen.counted)];
+        ++seen.counted;
         QTextCharFormat format = block.begin().atEnd() ? block.charFormat() : block.begin().fragment().charFormat();
         format.setAnchor(false);
         format.clearProperty(QTextFormat::AnchorHref);
-        QTextCursor(block).insertText(linePrefixOf(list->format(), tags[seen.order], seen.counted++), format);
+        QTextCursor(block).insertText(linePrefixOf(list->format(), tag.dash, seen.number), format);
     }
 }
 
