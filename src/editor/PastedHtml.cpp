@@ -1,5 +1,6 @@
 #include "editor/PastedHtml.h"
 
+#include "editor/HtmlListTags.h"
 #include "editor/LinePrefixes.h"
 #include "editor/TextStorage.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -32,13 +34,15 @@ bool isOrdered(QTextListFormat::Style style)
     }
 }
 
-QString linePrefixOf(const QTextListFormat& format, int index)
+QString linePrefixOf(const QTextListFormat& format, bool dash, int number)
 {
     if (format.style() == QTextListFormat::ListStyleUndefined)
         return {};
     const QString depth(std::max(format.indent() - 1, 0), u'\t');
+    if (dash)
+        return depth + LinePrefixes::dash;
     if (isOrdered(format.style()))
-        return depth + LinePrefixes::listPrefix(index, QStringLiteral("number"));
+        return depth + LinePrefixes::listPrefix(number - 1, QStringLiteral("number"));
     return depth + LinePrefixes::bullet;
 }
 
@@ -51,21 +55,41 @@ qreal relativeSize(int step)
 
 } // namespace
 
-void PastedHtml::listsToLinePrefixes(QTextDocument& document)
+void PastedHtml::listsToLinePrefixes(QTextDocument& document, QStringView html)
 {
     // Items are counted as they come: asking a list for an item's number looks through it.
-    std::unordered_map<const QTextList*, int> counted;
-    std::vector<std::pair<QTextBlock, QString>> items;
+    struct Seen {
+        size_t order;
+        int items = 0;
+        int counted = 0;
+        int number = 0;
+    };
+    std::unordered_map<const QTextList*, Seen> lists;
+    std::vector<std::pair<QTextBlock, const QTextList*>> items;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (const QTextList* list = block.textList())
-            items.emplace_back(block, linePrefixOf(list->format(), counted[list]++));
+        if (const QTextList* list = block.textList()) {
+            ++lists.try_emplace(list, Seen {lists.size()}).first->second.items;
+            items.emplace_back(block, list);
+        }
     }
+    // Qt makes a list at its first item, so the source's lists come in the same order; when
+    // their count differs, the two read the HTML differently and the source's tags go unused.
+    std::vector<HtmlListTags::List> tags = HtmlListTags::listsOf(html);
+    if (tags.size() != lists.size())
+        tags.assign(lists.size(), {});
     // The body format holds no lists: the items stay in Qt's, which go no further.
-    for (const auto& [block, prefix] : items) {
+    for (const auto& [block, list] : items) {
+        Seen& seen = lists.at(list);
+        const HtmlListTags::List& tag = tags[seen.order];
+        seen.number = seen.counted == 0 ? tag.start : seen.number + (seen.number < std::numeric_limits<int>::max());
+        // An item's own number holds where the source's items are Qt's, one for one.
+        if (tag.values.size() == size_t(seen.items) && tag.values[size_t(seen.counted)] >= 0)
+            seen.number = tag.values[size_t(seen.counted)];
+        ++seen.counted;
         QTextCharFormat format = block.begin().atEnd() ? block.charFormat() : block.begin().fragment().charFormat();
         format.setAnchor(false);
         format.clearProperty(QTextFormat::AnchorHref);
-        QTextCursor(block).insertText(prefix, format);
+        QTextCursor(block).insertText(linePrefixOf(list->format(), tag.dash, seen.number), format);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QStringView>
 
 class QTextDocument;
 
@@ -10,9 +10,10 @@ namespace norvelle {
 // neither Qt's lists nor sizes relative to a page's font.
 namespace PastedHtml {
 
-// Each list item starts with the note's own list line start ("• ", or its number and ". "),
-// after one tab for each list it is nested in.
-void listsToLinePrefixes(QTextDocument& document);
+// Each list item starts with the note's own list line start ("• ", "- ", or its number and
+// ". "), after one tab for each list it is nested in. `html`, which `document` was read from,
+// gives the number each list starts from and its dashes, which Qt does not keep.
+void listsToLinePrefixes(QTextDocument& document, QStringView html);
 
 // Sizes in pixels, as a note's are: a CSS point is a third larger than a pixel, and a size
 // relative to the page's font (a heading's, "large", "small") is taken relative to `baseSize`,

@@ -155,9 +155,10 @@ std::optional<QTextCursor> StickyTextView::insertKept(const QMimeData* source)
     }
     if (source->hasHtml()) {
         PastedHtmlDocument pasted;
-        pasted.setHtml(source->html());
+        const QString html = source->html();
+        pasted.setHtml(html);
         dropParagraphsAddedAfterTables(pasted);
-        PastedHtml::listsToLinePrefixes(pasted);
+        PastedHtml::listsToLinePrefixes(pasted, html);
         PastedHtml::sizesToPixels(pasted, RichTextEditor::defaultFontSize);
         // Through our own body format and back: what survives is exactly what a note keeps, and
         // text the source gave no size takes the note's own.

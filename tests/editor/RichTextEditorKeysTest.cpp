@@ -162,4 +162,19 @@ TEST(RichTextEditorPaste, AWebPagesLongListIsNumberedToItsLastItem)
     EXPECT_TRUE(probe.string().endsWith(QStringLiteral("\n2000. step 1999")));
 }
 
+TEST(RichTextEditorPaste, AWebPagesListsKeepTheNumberTheyStartFromAndTheirDashes)
+{
+    EditorProbe probe;
+    auto* clip = new QMimeData;
+    clip->setHtml(QStringLiteral(
+        "<!-- <ol start=\"9\"><li>gone</li></ol> --><ol></ol>"
+        "<ul><li>tools<ol start=\"4\"><li>saw</li><li>drill</li></ol></li><li>wood</li></ul>"
+        "<ul style=\"list-style-type: '-'\"><li>glue</li></ul>"
+        "<ul style=\"margin: 0; list-style-type: &quot;\u2013 &quot;\"><li>nails</li></ul>"
+        "<OL START=7><li>sand</li><li value=\"10\">paint</li><li>oil</li></OL>"));
+    QApplication::clipboard()->setMimeData(clip);
+    QTest::keyClick(&probe.view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(probe.string(), QStringLiteral("\u2022 tools\n\t4. saw\n\t5. drill\n\u2022 wood\n- glue\n- nails\n7. sand\n10. paint\n11. oil"));
+}
+
 } // namespace
