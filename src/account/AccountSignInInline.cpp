@@ -240,6 +240,11 @@ void AccountSignInInline::selectMode(bool isSignUp)
     setError(std::nullopt);
 }
 
+void AccountSignInInline::focusEmail()
+{
+    m_form.email->setFocus(Qt::OtherFocusReason);
+}
+
 void AccountSignInInline::submit()
 {
     if (isSubmitDisabled()) {

@@ -36,6 +36,8 @@ public:
     bool isSubmitDisabled() const;
 
     void selectMode(bool isSignUp);
+    // The keyboard to the e-mail field, also while the window waits to be activated.
+    void focusEmail();
     void submit();
     void startGoogleSignIn();
 

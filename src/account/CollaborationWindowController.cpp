@@ -3,6 +3,7 @@
 #include "account/CollaborationView.h"
 #include "objectstore/ObjectContext.h"
 #include "store/StickyNote.h"
+#include "ui/CloseOnEscape.h"
 #include "ui/SchemePalette.h"
 
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@ namespace norvelle {
 CollaborationWindowController::CollaborationWindowController(std::unique_ptr<QWidget> window, QObject* parent)
     : WindowController(std::move(window), parent)
 {
+    closeOnEscape(*this->window(), [this] { close(); });
 }
 
 std::unique_ptr<QWidget> CollaborationWindowController::makeWindow(StickyNote& note, AnalyticsTracking& tracker,

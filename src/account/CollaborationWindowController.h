@@ -8,7 +8,8 @@ class AnalyticsTracking;
 class Pasteboard;
 class StickyNote;
 
-// The share-and-collaborate window of one note, around a window its opener prepared.
+// The share-and-collaborate window of one note, around a window its opener prepared. Escape
+// closes it.
 class CollaborationWindowController : public WindowController {
     Q_OBJECT
 public:

@@ -35,6 +35,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -70,8 +71,9 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
         }
     });
     m_trayMenu->addAction(m_settingsAction);
-    m_trayMenu->addAction(QStringLiteral("Quit Norvelle"), this,
+    m_quitAction = m_trayMenu->addAction(QStringLiteral("Quit Norvelle"), this,
         [] { QuitWithUnsavedNotes::request(PersistenceController::shared().viewContext()); });
+    m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 AppDelegate::~AppDelegate()
@@ -183,11 +185,22 @@ void AppDelegate::registerHotKeys()
 }
 
 // Qt's quit closes every window before the event loop ends, and a closing sticky window marks
-// its note closed: the shutdown has to run first.
+// its note closed: the shutdown has to run first. Ctrl+Q is taken here, before any window of ours
+// sees it, so that no control eats it and a window that holds no action (a notice, the clip
+// strip) quits too.
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
         applicationWillTerminate();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (QKeySequence(key->keyCombination()) == m_quitAction->shortcut()) {
+            if (!key->isAutoRepeat()) {
+                m_quitAction->trigger();
+            }
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

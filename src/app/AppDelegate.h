@@ -100,6 +100,8 @@ public:
     CollaborationWindowController* collaborationWindowController() const { return m_collaborationWindowController.get(); }
     // "Settings…" (Ctrl+,), in every window of ours and in the tray menus.
     QAction* settingsAction() const { return m_settingsAction; }
+    // "Quit Norvelle" (Ctrl+Q, in every window of ours) in the tray menus.
+    QAction* quitAction() const { return m_quitAction; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -136,6 +138,7 @@ private:
     QHash<WindowController*, QMetaObject::Connection> m_primaryWindowObservers;
     std::unique_ptr<QMenu> m_trayMenu;
     QAction* m_settingsAction = nullptr;
+    QAction* m_quitAction = nullptr;
     bool m_terminated = false;
 };
 

@@ -4,7 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/MessageBoxRoom.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -20,9 +20,12 @@ QPointer<QMessageBox>& openQuestion()
     return box;
 }
 
+void saveThenQuit(ObjectContext& context, const QPointer<QWidget>& hadKeyboard);
+
 // Answered without a nested event loop: the windows behind it keep drawing and the store's
-// other work goes on while the user decides.
-void ask(ObjectContext& context, const QString& text, const QString& details)
+// other work goes on while the user decides. Kept running, the program gives the keyboard back
+// to the window that had it: the window manager would leave it with none.
+void ask(ObjectContext& context, const QString& text, const QString& details, const QPointer<QWidget>& hadKeyboard)
 {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Norvelle"), text);
     box->setInformativeText(details);
@@ -33,39 +36,45 @@ void ask(ObjectContext& context, const QString& text, const QString& details)
     box->setEscapeButton(keep);
     box->setAttribute(Qt::WA_DeleteOnClose);
     giveMessageRoom(*box);
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [&context, retry, quit](QAbstractButton* clicked) {
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [&context, retry, quit, hadKeyboard](QAbstractButton* clicked) {
         // This box closes with the click; a second try asks anew.
         openQuestion() = nullptr;
         if (clicked == retry) {
-            QuitWithUnsavedNotes::request(context);
+            saveThenQuit(context, hadKeyboard);
         } else if (clicked == quit) {
             QCoreApplication::quit();
+        }
+    });
+    // Also when the window manager closes the box, which clicks no button.
+    QObject::connect(box, &QDialog::finished, box, [box, retry, quit, hadKeyboard] {
+        const QAbstractButton* clicked = box->clickedButton();
+        if (clicked != retry && clicked != quit && hadKeyboard) {
+            hadKeyboard->activateWindow();
         }
     });
     openQuestion() = box;
     box->open();
 }
 
-} // namespace
-
-void QuitWithUnsavedNotes::request(ObjectContext& context)
+void saveThenQuit(ObjectContext& context, const QPointer<QWidget>& hadKeyboard)
 {
-    if (asking()) {
-        asking()->raise();
-        asking()->activateWindow();
+    if (QuitWithUnsavedNotes::asking()) {
+        QuitWithUnsavedNotes::asking()->raise();
+        QuitWithUnsavedNotes::asking()->activateWindow();
         return;
     }
     if (context.hasChanges()) {
         if (const std::optional<ObjectStoreError> error = context.save()) {
             if (error->code() == ObjectStoreError::Code::WaitingForBackgroundSave) {
                 // Quits once the large note being saved is in and these changes follow it.
-                QTimer::singleShot(ObjectContext::saveWaitingRetryMs, &context, [&context] { request(context); });
+                QTimer::singleShot(ObjectContext::saveWaitingRetryMs, &context, [&context, hadKeyboard] { saveThenQuit(context, hadKeyboard); });
                 return;
             }
             ask(context, QStringLiteral("Some notes could not be saved."),
                 error->localizedDescription()
                     + QStringLiteral(".\n\nIf Norvelle quits now, what was not saved is lost. Free some space or "
-                                     "close the program using your notes, then try again."));
+                                     "close the program using your notes, then try again."),
+                hadKeyboard);
             return;
         }
     }
@@ -73,10 +82,18 @@ void QuitWithUnsavedNotes::request(ObjectContext& context)
         ask(context, QStringLiteral("Some settings could not be saved."),
             *failure
                 + QStringLiteral(".\n\nIf Norvelle quits now, the settings it could not save are lost. Free "
-                                 "some space, then try again."));
+                                 "some space, then try again."),
+            hadKeyboard);
         return;
     }
     QCoreApplication::quit();
+}
+
+} // namespace
+
+void QuitWithUnsavedNotes::request(ObjectContext& context)
+{
+    saveThenQuit(context, QApplication::activeWindow());
 }
 
 QMessageBox* QuitWithUnsavedNotes::asking()

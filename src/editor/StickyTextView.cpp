@@ -149,6 +149,10 @@ void StickyTextView::handleKey(QKeyEvent* event)
             return;
         }
     }
+    if (toggleChecklistMarker(*event)) {
+        event->accept();
+        return;
+    }
     // Pasted through the view's own slot, which does not take the view to the caret at once.
     if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
         paste();

@@ -40,7 +40,8 @@ public:
 // The editor's text view: a rich-text edit on a clear background that routes Escape, Tab,
 // Backtab and Return to its delegate first, and takes from a paste or drop only what a note
 // can hold (text, character and paragraph formatting, tables; never images, which it says). A click on a
-// checklist box ticks or opens it; dragging the border between two table columns resizes them.
+// checklist box, or Ctrl+Return on its line, ticks or opens it; dragging the border between two
+// table columns resizes them.
 class StickyTextView : public QTextEdit {
     Q_OBJECT
 public:
@@ -117,7 +118,13 @@ private:
     void layOutTableAfterPaste();
     void layOutPastedTable();
     void wrapAnywhereFor(QStringView pasted);
+    // The start of the line at `position` when it is a checklist item.
+    std::optional<int> checklistItemStart(int position) const;
+    // Ticks or opens the box of the item line at `lineStart`, as one undo step.
+    void toggleChecklistItem(int lineStart);
+    // A click on a box, Ctrl+Return on an item's line: whether it ticked or opened a box.
     bool toggleChecklistMarker(const QPoint& point);
+    bool toggleChecklistMarker(const QKeyEvent& event);
     QPointF documentPoint(const QPoint& point) const;
     void dragColumnBorder(qreal x);
     void keepChangedTextInView(const std::function<void()>& step);

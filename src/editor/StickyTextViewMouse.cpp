@@ -2,7 +2,6 @@
 // table columns resizes them.
 #include "editor/StickyTextView.h"
 
-#include "editor/ChecklistEditing.h"
 #include "editor/TableGrid.h"
 #include "editor/TextStorage.h"
 
@@ -35,32 +34,6 @@ std::optional<StickyTextView::ColumnBorder> StickyTextView::hitTestColumnBorder(
             return ColumnBorder {table, int(i)};
     }
     return std::nullopt;
-}
-
-bool StickyTextView::toggleChecklistMarker(const QPoint& point)
-{
-    TextStorage storage(*document());
-    if (storage.isEmpty())
-        return false;
-    const int position = cursorForPosition(point).position();
-    const TextRange line = storage.lineRange(position);
-    const TextRange body = TextStorage::withoutLineBreak(line, storage.text(line));
-    ChecklistEditing checklists(storage, m_checklistBaseTextColor, QColor(0x0A, 0x84, 0xFF));
-    const std::optional<bool> checked = checklists.checklistMarkerState(line.start, body.length);
-    if (!checked)
-        return false;
-    // Up to 6 points right of the box (and its space) still hits it.
-    QTextCursor afterMarker(document());
-    afterMarker.setPosition(std::min(line.start + 2, storage.length()));
-    if (point.x() > cursorRect(afterMarker).x() + 6)
-        return false;
-    QTextCursor step(document());
-    step.beginEditBlock();
-    checklists.setChecklistMarker(line.start, body.length, !*checked);
-    step.endEditBlock();
-    afterMarker.setPosition(std::min(line.start + 2, storage.length()));
-    setTextCursor(afterMarker);
-    return true;
 }
 
 void StickyTextView::mousePressEvent(QMouseEvent* event)

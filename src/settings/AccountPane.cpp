@@ -85,6 +85,13 @@ void AccountPane::showEvent(QShowEvent* event)
     refresh();
 }
 
+void AccountPane::focusStartingField()
+{
+    if (m_signInForm) {
+        m_signInForm->focusEmail();
+    }
+}
+
 void AccountPane::refresh()
 {
     const bool signedIn = m_state.hasStoredSession();

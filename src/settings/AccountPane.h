@@ -33,6 +33,9 @@ public:
     // Null until the first deletion was begun.
     DeleteAccountSheet* deleteSheet() const { return m_sheet; }
 
+    // Signed out, the sign-in form's e-mail field.
+    void focusStartingField() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -103,6 +103,7 @@ void NorvelleSettingsView::handleOpenSettingsPane(const QVariantMap& userInfo)
     }
     if (const std::optional<SettingsPane> pane = settingsPaneFromRawValue(value.toString())) {
         setPane(*pane);
+        currentForm()->focusStartingField();
     }
 }
 

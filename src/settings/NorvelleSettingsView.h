@@ -34,7 +34,7 @@ public:
     SettingsAccountState& accountState() const { return *m_accountState; }
 
     // What "norvelleOpenSettingsPane" does: switch to the pane named by the user info's
-    // "pane" text; anything else is ignored.
+    // "pane" text, with the keyboard where the user begins in it; anything else is ignored.
     void handleOpenSettingsPane(const QVariantMap& userInfo);
     // Run each time the view is shown.
     void refreshOnAppear();

@@ -18,6 +18,9 @@ public:
     SettingsSection* addSection(const QString& header);
     // Every section, in order (tests and panes that show or hide one).
     QList<SettingsSection*> sections() const;
+    // Gives the keyboard to where the user begins when the pane is opened by name for something
+    // to be done in it; by default it stays where it is.
+    virtual void focusStartingField() { }
 
 protected:
     // Controls added after the form was built join the end of the window's Tab chain; this puts

@@ -138,6 +138,10 @@ int NoteGridView::currentAfter(int key) const
     case Qt::Key_Down:
         // Onto the last note when the row below ends before this column.
         return m_current / columns < last / columns ? std::min(last, m_current + columns) : m_current;
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return last;
     default:
         return m_current;
     }
@@ -157,6 +161,8 @@ void NoteGridView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
         setCurrent(currentAfter(key));
         scrollIntoSight(m_current);
         break;

@@ -22,7 +22,8 @@ class WorkspaceView;
 // wide, 10 apart, 14 of padding) or a list of rows, drawn in one scrolling view: only the
 // cells in sight are painted, from the notes' ready values, so ten thousand notes scroll as
 // smoothly as ten. The notes are one Tab stop: the arrows walk the current note through the
-// cells, Return opens it, Space selects it in selection mode and the menu keys open its menu.
+// cells, Home and End take it to the first and last note, Return opens it, Space selects it in
+// selection mode and the menu keys open its menu.
 class NoteGridView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -76,7 +77,7 @@ private:
     // list starts at its first note.
     void followCurrentNote(bool anotherList);
     void setCurrent(int index);
-    // Where an arrow key takes the current note.
+    // Where an arrow key, Home or End takes the current note.
     int currentAfter(int key) const;
     void placeCurrentMark();
     void openContextMenu(int index, QPoint globalPosition);

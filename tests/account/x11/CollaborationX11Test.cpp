@@ -1,9 +1,15 @@
-// "Copy link" on the real X11 clipboard, with xclip as the program that pastes it.
+// The share window on a real X server: "Copy link" on the real X11 clipboard, with xclip as the
+// program that pastes it, and the keys that close the window.
 #include "../CollaborationTestWindow.h"
 
 #include "platform/Pasteboard.h"
+#include "support/KeyboardTab.h"
+#include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
+
+#include <QApplication>
+#include <QLineEdit>
 
 #include <QTest>
 
@@ -24,6 +30,26 @@ TEST(CollaborationX11, CopiedLinkIsWhatAnotherProgramPastes)
     const QByteArray link = share.note->sharePreviewURL().toUtf8();
     ASSERT_FALSE(link.isEmpty());
     EXPECT_EQ(runProgram("xclip", {"-o", "-selection", "clipboard"}), link);
+}
+
+TEST(CollaborationX11, EscapeClosesTheWindowAlsoWhileTheInviteFieldHasTheKeyboard)
+{
+    CollaborationTestWindow share;
+    share.open(Pasteboard::general());
+    QWidget& window = *share.controller->window();
+    ASSERT_TRUE(showWithKeyboard(window));
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 20000)) << "Escape left the window open";
+
+    share.controller->showWindow();
+    ASSERT_TRUE(showWithKeyboard(window));
+    auto* invite = share.child<QLineEdit>("inviteEmail");
+    ASSERT_TRUE(waitUntilPlaced(&window));
+    clickOn(invite);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == invite; }, 20000));
+    ASSERT_TRUE(xdotool({"type", "ann@example.com"}));
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 20000)) << "Escape in the invite field left the window open";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The keyboard as the only pointer: Tab pressed by xdotool through the program's windows, in the
-// light and the dark look, the keys that close Settings, and how a disabled switch reads.
+// light and the dark look, the keys that close Settings, where "Sign in or sign up" leaves the
+// keyboard, and how a disabled switch reads.
 #include "app/x11/TrayAppFixture.h"
 #include "platform/Popover.h"
 #include "settings/NorvelleSettingsView.h"
@@ -11,7 +12,9 @@
 #include "support/RenderedImage.h"
 #include "workspace/MainAppWindowController.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using namespace norvelle;
@@ -96,4 +99,33 @@ TEST_F(KeyboardFocusX11Test, TheSignedOutAutomaticSyncSwitchReadsAsDisabledInBot
         EXPECT_EQ(drawn.countPixels(QRect(QPoint(0, 0), drawn.logicalSize()), test::RenderedImage::bluish), 0) << look;
         window->close();
     }
+}
+
+TEST_F(KeyboardFocusX11Test, SignInOrSignUpFromTheWorkspaceLeavesTheKeyboardInTheEmailField)
+{
+    app->openMainWindow();
+    QWidget* workspace = app->mainAppWindowController()->window();
+    ASSERT_TRUE(takeKeyboard(workspace));
+    QAbstractButton* signIn = nullptr;
+    for (QAbstractButton* button : workspace->findChildren<QAbstractButton*>()) {
+        if (button->text() == "Sign in or sign up") {
+            signIn = button;
+        }
+    }
+    ASSERT_TRUE(signIn);
+    ASSERT_TRUE(test::tabTo(*workspace, signIn));
+    test::xdotool({"key", "Return"});
+    ASSERT_TRUE(test::waitUntil([&] {
+        return app->settingsWindowController() && app->settingsWindowController()->window()->isActiveWindow();
+    },
+        waitMs))
+        << "Settings never got the keyboard";
+    QWidget* settings = app->settingsWindowController()->window();
+    EXPECT_EQ(app->settingsWindowController()->view()->pane(), SettingsPane::account);
+    auto* email = settings->findChild<QLineEdit*>("emailField");
+    ASSERT_TRUE(email);
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == email; }, waitMs))
+        << "the keyboard is in " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    test::xdotool({"type", "ann@example.com"});
+    EXPECT_TRUE(test::waitUntil([&] { return email->text() == "ann@example.com"; }, waitMs)) << email->text().toStdString();
 }

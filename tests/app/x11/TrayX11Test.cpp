@@ -21,6 +21,7 @@
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
 #include "ui/UserNotice.h"
+#include "workspace/MainAppWindowController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -161,6 +162,19 @@ protected:
         xdotool({"windowmove", "--sync", QString::number(note->winId()), QString::number(middle.x()), QString::number(middle.y())});
         xdotool({"type", "--delay", "20", "Start"});
         return test::waitUntil([] { return storedText() == "Start"; }, waitMs) ? note : nullptr;
+    }
+
+    // A new note with "Unsaved" typed into it while the disk, full from then on for as long as
+    // `fullDisk` holds, refuses it; null when the note never got the keyboard.
+    QWidget* unsavedNote(std::optional<FullDisk>& fullDisk)
+    {
+        QWidget* note = newNote();
+        if (!note) {
+            return nullptr;
+        }
+        fullDisk.emplace();
+        xdotool({"type", "--delay", "20", "Unsaved"});
+        return test::waitUntil([&] { return note->windowTitle() == "Unsaved"; }, waitMs) ? note : nullptr;
     }
 
     void chooseFromTheTrayMenu(const QString& entry)
@@ -474,12 +488,10 @@ TEST_F(TrayTest, SettingsAFullDiskRefusedAreWrittenOnceItHasRoomAndAQuitMeanwhil
 
 TEST_F(TrayTest, QuitFromTheTrayWhileSavesFailAsksAndQuitsOnceTheNotesAreSaved)
 {
-    QWidget* note = newNote();
+    std::optional<FullDisk> fullDisk;
+    QWidget* note = unsavedNote(fullDisk);
     ASSERT_TRUE(note) << "the new note never got the keyboard";
     QuitCounter quitCounter;
-    auto fullDisk = std::make_optional<FullDisk>();
-    xdotool({"type", "--delay", "20", "Unsaved"});
-    ASSERT_TRUE(test::waitUntil([&] { return note->windowTitle() == "Unsaved"; }, waitMs));
     // The new note opened under the pointer, over the tray.
     xdotool({"windowmove", "--sync", QString::number(note->winId()), "400", "300"});
 
@@ -512,6 +524,94 @@ TEST_F(TrayTest, QuitFromTheTrayWhileSavesFailAsksAndQuitsOnceTheNotesAreSaved)
     QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     hang.start(waitMs);
     EXPECT_EQ(QCoreApplication::exec(), 0) << "no quit once the notes were saved";
+    EXPECT_EQ(quitCounter.quits, 1);
+    EXPECT_EQ(storedText(), "Unsaved");
+}
+
+namespace {
+
+// `keys` pressed inside a running event loop, which only a quit ends in time; whether one did.
+bool quitBy(const QString& keys)
+{
+    QTimer::singleShot(0, [keys] { xdotool({"key", keys}); });
+    QTimer hang;
+    hang.setSingleShot(true);
+    QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    hang.start(waitMs);
+    return QCoreApplication::exec() == 0;
+}
+
+// Brings `window` to the front with the keyboard, as a pager would; whether the X server gave it.
+bool takeKeyboard(QWidget& window)
+{
+    return test::waitUntil([&] {
+        if (!window.isActiveWindow()) {
+            xdotool({"windowactivate", QString::number(window.winId())});
+            settle(100);
+        }
+        return window.isActiveWindow();
+    },
+        waitMs);
+}
+
+// Whether the X server, and with it the next key, has `window` as the one with the keyboard.
+bool hasTheKeyboard(QWidget& window)
+{
+    return test::waitUntil([&] {
+        return window.isActiveWindow()
+            && test::runProgram("xdotool", {"getwindowfocus"}).trimmed().toULongLong() == window.winId();
+    },
+        waitMs);
+}
+
+// Ctrl+Q while saves fail: the question, answered by Escape; whether it was asked.
+bool askedByCtrlQThenKeptByEscape()
+{
+    xdotool({"key", "ctrl+q"});
+    if (!test::waitUntil([] { return QuitWithUnsavedNotes::asking() && QuitWithUnsavedNotes::asking()->isActiveWindow(); }, waitMs)) {
+        return false;
+    }
+    settle();
+    xdotool({"key", "Escape"});
+    return test::waitUntil([] { return !QuitWithUnsavedNotes::asking(); }, waitMs);
+}
+
+} // namespace
+
+TEST_F(TrayTest, CtrlQInANoteWhileSavesFailAsksAndEscapeLeavesTheKeyboardInTheNoteUntilItQuits)
+{
+    std::optional<FullDisk> fullDisk;
+    QWidget* note = unsavedNote(fullDisk);
+    ASSERT_TRUE(note) << "the new note never got the keyboard";
+    QuitCounter quitCounter;
+    ASSERT_TRUE(askedByCtrlQThenKeptByEscape()) << "Ctrl+Q in a note asked nothing";
+    EXPECT_EQ(quitCounter.quits, 0);
+    ASSERT_TRUE(hasTheKeyboard(*note)) << "the note did not get the keyboard back";
+    xdotool({"type", "--delay", "20", " more"});
+    ASSERT_TRUE(test::waitUntil([&] { return note->windowTitle() == "Unsaved more"; }, waitMs)) << note->windowTitle().toStdString();
+
+    fullDisk.reset();
+    EXPECT_TRUE(quitBy("ctrl+q")) << "Ctrl+Q in a note did not quit";
+    EXPECT_EQ(quitCounter.quits, 1);
+    EXPECT_EQ(storedText(), "Unsaved more");
+}
+
+TEST_F(TrayTest, CtrlQInTheWorkspaceWhileSavesFailAsksAndEscapeGivesTheWorkspaceTheKeyboardBack)
+{
+    std::optional<FullDisk> fullDisk;
+    QWidget* note = unsavedNote(fullDisk);
+    ASSERT_TRUE(note) << "the new note never got the keyboard";
+    QuitCounter quitCounter;
+    app->openMainWindow();
+    QWidget* workspace = app->mainAppWindowController()->window();
+    ASSERT_TRUE(takeKeyboard(*workspace));
+
+    ASSERT_TRUE(askedByCtrlQThenKeptByEscape()) << "Ctrl+Q in the workspace asked nothing";
+    EXPECT_EQ(quitCounter.quits, 0);
+    EXPECT_TRUE(hasTheKeyboard(*workspace)) << "the workspace did not get the keyboard back";
+
+    fullDisk.reset();
+    EXPECT_TRUE(quitBy("ctrl+q")) << "Ctrl+Q in the workspace did not quit";
     EXPECT_EQ(quitCounter.quits, 1);
     EXPECT_EQ(storedText(), "Unsaved");
 }

@@ -743,6 +743,34 @@ TEST_F(StickyControlsX11Test, TextTypedAtTheStartOfAChecklistLineOrOverItsTextFr
     EXPECT_EQ(ChecklistEditing(storage).checklistMarkerState(4, 3), true) << "still a drawn ticked box";
 }
 
+TEST_F(StickyControlsX11Test, CtrlReturnTicksAndOpensTheBoxOfTheCaretsLineAsAClickDoes)
+{
+    open(QStringLiteral("\u25CB milk\n\u25CB eggs"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(putCaretAtEnd());
+    const std::shared_ptr<StickyNote> note = sticky->note();
+    // What the store holds: the plain text and the tokens of the rich body.
+    const auto storedReads = [&](const QString& keys, const QString& stored) {
+        pressKeys(keys);
+        return test::waitUntil([&] {
+            const std::unique_ptr<QTextDocument> body = decodeRichTextData(note->content());
+            return note->plainText() == stored && body && body->toPlainText() == stored;
+        },
+            waitMs);
+    };
+    EXPECT_TRUE(storedReads("ctrl+Return", QStringLiteral("\u25CB milk\n\u25CF eggs"))) << note->plainText().toStdString();
+    EXPECT_TRUE(storedReads("Up ctrl+Return", QStringLiteral("\u25CF milk\n\u25CF eggs"))) << note->plainText().toStdString();
+    // One undo step for each box, as for a click.
+    EXPECT_TRUE(storedReads("ctrl+z", QStringLiteral("\u25CB milk\n\u25CF eggs"))) << note->plainText().toStdString();
+    EXPECT_TRUE(storedReads("Down End ctrl+Return", QStringLiteral("\u25CB milk\n\u25CB eggs"))) << note->plainText().toStdString();
+    // The caret stayed in the item's text.
+    EXPECT_TRUE(storedReads("s", QStringLiteral("\u25CB milk\n\u25CB eggss"))) << note->plainText().toStdString();
+    TextStorage storage(*textView().document());
+    EXPECT_EQ(ChecklistEditing(storage).checklistMarkerState(0, 6), false) << "a drawn open box";
+    EXPECT_EQ(ChecklistEditing(storage).checklistMarkerState(7, 7), false) << "a drawn open box";
+    EXPECT_EQ(storage.text({0, 2}), QStringLiteral("\uFFFC ")) << "drawn, not a token";
+}
+
 TEST_F(StickyControlsX11Test, AChecklistItemKeepsItsFormattingWhenItsNoteIsClosedAndOpenedAgain)
 {
     open(QStringLiteral("\u25CB call the plumber"));

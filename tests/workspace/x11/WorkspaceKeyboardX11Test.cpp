@@ -185,6 +185,22 @@ TEST_F(WorkspaceKeyboardX11Test, TheMenuKeysOpenTheCurrentNotesMenuAtIt)
     EXPECT_EQ(m_app.opened, QStringList {"note 58"});
 }
 
+TEST_F(WorkspaceKeyboardX11Test, HomeAndEndTakeTheCurrentNoteToTheFirstAndLastNoteInSight)
+{
+    addNotes(60);
+    open();
+    ASSERT_TRUE(tabInto(&notes()).control);
+    ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
+    const auto inSight = [&](int index) { return notes().viewport()->rect().contains(notes().itemRect(index)); };
+    ASSERT_TRUE(press("End", [&] { return notes().currentIndex() == 59; })) << notes().currentIndex();
+    EXPECT_TRUE(inSight(59));
+    EXPECT_TRUE(inNotes());
+    ASSERT_TRUE(press("Home", [&] { return notes().currentIndex() == 0; })) << notes().currentIndex();
+    EXPECT_TRUE(inSight(0));
+    ASSERT_TRUE(press("Return", [&] { return !m_app.opened.isEmpty(); }));
+    EXPECT_EQ(m_app.opened, QStringList {"note 59"});
+}
+
 TEST_F(WorkspaceKeyboardX11Test, CtrlFFindsTheSearchFieldAndDownLeadsToTheFirstNoteShown)
 {
     addNotes(5);
