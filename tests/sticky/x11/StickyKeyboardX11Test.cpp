@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace norvelle;
 
 namespace {
@@ -20,6 +22,7 @@ constexpr int waitMs = 20000;
 struct StoredNote {
     QString plainText;
     QString paperColor;
+    double opacity = 0;
     bool isArchived = false;
 };
 
@@ -81,7 +84,8 @@ protected:
         if (notes.size() != 1) {
             return {};
         }
-        return {notes.front()->plainText(), notes.front()->paperColor(), notes.front()->isArchived()};
+        const std::shared_ptr<StickyNote>& note = notes.front();
+        return {note->plainText(), note->paperColor(), note->opacity(), note->isArchived()};
     }
 
     static bool storedTextBecomes(const QString& text)
@@ -116,7 +120,7 @@ TEST_F(StickyKeyboardX11Test, TheMoreMenuArchivesTheNoteFromTheKeyboardWhileTabI
     EXPECT_EQ(stored().plainText, "Milk\t2 eggs");
 }
 
-TEST_F(StickyKeyboardX11Test, APaperColourIsChosenFromTheKeyboardAndEscapeTakesItBackToTheCaret)
+TEST_F(StickyKeyboardX11Test, PaperAndTransparencyAreChosenFromTheKeyboardAndEscapeTakesItBackToTheCaret)
 {
     ASSERT_NO_FATAL_FAILURE(openNewNote());
     type("Plan");
@@ -128,7 +132,12 @@ TEST_F(StickyKeyboardX11Test, APaperColourIsChosenFromTheKeyboardAndEscapeTakesI
     press("Tab Tab Tab space");
     EXPECT_TRUE(test::waitUntil([] { return stored().paperColor == "#F0E6CC"; }, waitMs)) << stored().paperColor.toStdString();
 
-    // Escape closes the popover, then leaves the controls for the text, the caret before "n".
+    // Escape closes the popover; the transparency before the colours steps a percent a key.
+    press("Escape shift+Tab Return");
+    press("Tab Left Left");
+    EXPECT_TRUE(test::waitUntil([] { return std::abs(stored().opacity - 0.98) < 1e-9; }, waitMs)) << stored().opacity;
+
+    // Then Escape leaves the controls for the text, the caret still before "n".
     press("Escape Escape");
     type("a");
     EXPECT_TRUE(storedTextBecomes("Plaan")) << stored().plainText.toStdString();
