@@ -280,6 +280,21 @@ TEST_F(StickyControlsX11Test, F6ReachesTheNotesControlsInScreenOrderEachRingedAn
         << textView().toPlainText().toStdString();
 }
 
+TEST_F(StickyControlsX11Test, InATableCellTabPassesOverTheTableButtonBothWays)
+{
+    openWithNewTable("Rota");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(pillButton("table")->isEnabled());
+    // Seven Tabs from the close dot would reach the table button: they go on to the next one,
+    // and Shift+Tab goes back past it.
+    pressKeys("F6 Tab Tab Tab Tab Tab Tab Tab");
+    EXPECT_TRUE(test::waitUntil([&] { return pillButton("transparency")->hasFocus(); }, waitMs));
+    pressKeys("shift+Tab");
+    EXPECT_TRUE(test::waitUntil([&] { return pillButton("checklist")->hasFocus(); }, waitMs));
+    pressKeys("Escape");
+    EXPECT_TRUE(test::waitUntil([&] { return textView().hasFocus() && textView().textCursor().currentTable(); }, waitMs));
+}
+
 TEST_F(StickyControlsX11Test, AColumnBorderIsGrabbedWhereItIsDrawnAtAnyWidthAndOneUndoTakesADragBack)
 {
     open("", {360, 380});
