@@ -173,6 +173,10 @@ void StickyTextView::handleKey(QKeyEvent* event)
     // A key that can complete a checklist token is one undo step of its own, so the box the
     // token turns into joins it and one undo takes both back.
     typeOwnText([this, event] { QTextEdit::keyPressEvent(event); }, typesText(*event), canCompleteToken(event->text()));
+    // Tab and Shift+Tab are the text's own: one it has no use for (Shift+Tab outside a list)
+    // does not go on to move the keyboard out of the text.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        event->accept();
 }
 
 void StickyTextView::inputMethodEvent(QInputMethodEvent* event)

@@ -1,5 +1,7 @@
 #include "sticky/HeaderSymbolButton.h"
 
+#include "ui/KeyboardFocusMark.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -58,7 +60,9 @@ HeaderSymbolButton::HeaderSymbolButton(const QString& systemName, QWidget* paren
 {
     setFixedSize(28, 28);
     setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached from the keyboard (F6, then Tab); a click leaves the keyboard in the text.
+    setFocusPolicy(Qt::TabFocus);
+    setFocusMarkRadius(*this, -1);
 }
 
 void HeaderSymbolButton::setSystemName(const QString& name)

@@ -5,6 +5,7 @@
 #include "sticky/ShareAnchorButton.h"
 #include "sticky/StickyState.h"
 #include "ui/HexColor.h"
+#include "ui/KeyboardFocusMark.h"
 #include "ui/TextContrast.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,9 @@ public:
         , m_color(color)
     {
         setFixedSize(11 + 2 * 4, 22);
-        setFocusPolicy(Qt::NoFocus);
+        // Reached from the keyboard (F6, then Tab); a click leaves the keyboard in the text.
+        setFocusPolicy(Qt::TabFocus);
+        setFocusMarkRadius(*this, -1);
         setAccessibleName(name);
     }
 
@@ -98,6 +101,11 @@ void StickyHeaderBar::setShownPaper(const QString& hex, double opacity)
 void StickyHeaderBar::setShareEnabled(bool enabled)
 {
     m_share->setShareEnabled(enabled);
+}
+
+QList<QAbstractButton*> StickyHeaderBar::controls() const
+{
+    return {m_close, m_minimize, m_share, m_pin, m_more};
 }
 
 bool StickyHeaderBar::isHeaderDark(double opacity, const QString& effectivePaperHex, bool fallbackDark)

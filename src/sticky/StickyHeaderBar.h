@@ -34,6 +34,8 @@ public:
     ShareAnchorButton* shareButton() const { return m_share; }
     HeaderSymbolButton* pinButton() const { return m_pin; }
     HeaderSymbolButton* moreButton() const { return m_more; }
+    // Every button, left to right.
+    QList<QAbstractButton*> controls() const;
 
 signals:
     void closeClicked();

@@ -2,14 +2,18 @@
 
 #include "core/AppDelegating.h"
 #include "objectstore/ObjectContext.h"
+#include "sticky/HeaderSymbolButton.h"
 #include "sticky/KeyablePanel.h"
 #include "sticky/NoteSyncHandoff.h"
+#include "sticky/StickyContentView.h"
+#include "sticky/StickyHeaderBar.h"
 #include "sticky/StickyMoreMenu.h"
 #include "sticky/StickyState.h"
 #include "sticky/StickyWindowController.h"
 #include "store/NoteTrashOperations.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
+#include "ui/KeyboardFocusMark.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -49,7 +53,9 @@ void StickyNoteActions::showMoreMenu()
                                                                     .moveToTrash = [this] { deleteNote(); },
                                                                 },
         m_window.panel());
-    menu->popup(QCursor::pos());
+    // Opened from the keyboard it drops from the button: the pointer may be anywhere.
+    const QWidget* more = m_window.contentView() ? m_window.contentView()->headerBar().moreButton() : nullptr;
+    menu->popup(more && showsKeyboardFocus(*more) ? more->mapToGlobal(QPoint(0, more->height() + 2)) : QCursor::pos());
 }
 
 void StickyNoteActions::togglePin()

@@ -19,7 +19,8 @@ public:
     // False when the save failed: the changes stay in the context for the next one.
     static bool save(const StickyNote& note);
 
-    // The "more" menu at the pointer, and its commands.
+    // The "more" menu at the pointer (under its button when the keyboard pressed it), and its
+    // commands.
     void showMoreMenu();
     void togglePin();
     // Archiving closes the window; unarchiving keeps it.

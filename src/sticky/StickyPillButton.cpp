@@ -2,6 +2,7 @@
 
 #include "ui/HexColor.h"
 #include "ui/HueWheel.h"
+#include "ui/KeyboardFocusMark.h"
 #include "ui/SymbolGlyph.h"
 #include "ui/ViewFont.h"
 
@@ -19,7 +20,9 @@ StickyPillButton::StickyPillButton(Label kind, const QString& label, qreal fontS
     , m_frame(frame)
 {
     setFixedSize(frame);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached from the keyboard (F6, then Tab); a click leaves the keyboard in the text.
+    setFocusPolicy(Qt::TabFocus);
+    setFocusMarkRadius(*this, -1);
     if (kind == Label::text) {
         setFont(viewFont(fontSize, weight));
         setText(label);

@@ -143,6 +143,13 @@ QRect StickyToolbarPill::capsuleRect() const
     return m_capsule->geometry();
 }
 
+QList<QAbstractButton*> StickyToolbarPill::controls() const
+{
+    QList<QAbstractButton*> buttons(m_inkedButtons.begin(), m_inkedButtons.end());
+    buttons.append(m_colorsButton);
+    return buttons;
+}
+
 void StickyToolbarPill::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

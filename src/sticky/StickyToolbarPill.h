@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QAbstractButton;
+
 namespace norvelle {
 
 class AaPopupView;
@@ -39,6 +41,8 @@ public:
     QColor ink() const;
     double shadowOpacity() const { return m_darkPaper ? 0.28 : 0.1; }
     QRect capsuleRect() const;
+    // Every button, left to right.
+    QList<QAbstractButton*> controls() const;
 
     Popover* aaPopover() const { return m_aaPopover; }
     AaPopupView* aaPopup() const;

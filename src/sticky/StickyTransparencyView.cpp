@@ -50,6 +50,9 @@ StickyTransparencyView::StickyTransparencyView(double opacity, bool compositing,
     column->addLayout(header);
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setRange(int(minimumOpacity * sliderScale), int(maximumOpacity * sliderScale));
+    // Dragged it is continuous; from the keyboard a key is a percent, a page ten.
+    m_slider->setSingleStep(sliderScale / 100);
+    m_slider->setPageStep(sliderScale / 10);
     column->addWidget(m_slider);
     if (!compositing) {
         QLabel* note = secondaryLabel(noCompositorNote, viewFont(10), this);

@@ -16,6 +16,7 @@
 #include "sticky/PaperColorLists.h"
 #include "sticky/PaperTheme.h"
 #include "sticky/StickyContentView.h"
+#include "sticky/StickyControlsKeyboard.h"
 #include "sticky/StickyFrameString.h"
 #include "sticky/StickyHeaderBar.h"
 #include "sticky/StickyNoteActions.h"
@@ -250,6 +251,8 @@ void StickyWindowController::buildContent()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
     m_panel->setFocusProxy(m_editor);
+    // The window's first focus is the text's, not that of the first control in the chain.
+    m_editor->setFocus();
 
     StickyHeaderBar& header = m_content->headerBar();
     connect(&header, &StickyHeaderBar::closeClicked, this, &WindowController::close);
@@ -257,6 +260,8 @@ void StickyWindowController::buildContent()
     connect(&header, &StickyHeaderBar::togglePinClicked, this, [this] { m_actions->togglePin(); });
     connect(&header, &StickyHeaderBar::moreClicked, this, [this] { m_actions->showMoreMenu(); });
     connect(&header, &StickyHeaderBar::shareOptionsRequested, this, [this](QWidget* anchor) { m_sharing->showShareMenu(anchor); });
+    // Owned by the text view.
+    new StickyControlsKeyboard(m_editor->textView(), header.controls() + m_pill->controls());
     connect(m_content, &StickyContentView::appearanceChanged, this, &StickyWindowController::applyLook);
     applyLook();
 }

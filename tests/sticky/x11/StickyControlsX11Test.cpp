@@ -19,6 +19,7 @@
 #include "sticky/HeaderSymbolButton.h"
 #include "sticky/KeyablePanel.h"
 #include "sticky/PaperColorLists.h"
+#include "sticky/ShareAnchorButton.h"
 #include "sticky/StickyContentView.h"
 #include "sticky/StickyControllerTable.h"
 #include "sticky/StickyFrameString.h"
@@ -30,9 +31,11 @@
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
 #include "support/ColorWells.h"
+#include "support/KeyboardTab.h"
 #include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
+#include "ui/KeyboardFocusMark.h"
 #include "ui/UserNotice.h"
 
 #include <QAbstractButton>
@@ -242,6 +245,55 @@ std::vector<int> drawnInnerBorders(StickyTextView& view, QTextTable* table)
 }
 
 } // namespace
+
+TEST_F(StickyControlsX11Test, F6ReachesTheNotesControlsInScreenOrderEachRingedAndEscapeGoesBackToTheCaret)
+{
+    markKeyboardFocus();
+    open("Groceries");
+    ASSERT_FALSE(HasFatalFailure());
+    // Shift+Tab outside a list keeps the keyboard in the text.
+    pressKeys("ctrl+Home Right Right shift+Tab x");
+    ASSERT_TRUE(test::waitUntil([&] { return textView().toPlainText() == "Grxoceries"; }, waitMs))
+        << textView().toPlainText().toStdString();
+    const StickyHeaderBar& header = sticky->contentView()->headerBar();
+    const std::vector<QWidget*> controls {header.closeButton(), header.minimizeButton(), header.shareButton(),
+        header.pinButton(), header.moreButton(), pillButton("aa"), pillButton("checklist"), pillButton("table"),
+        pillButton("transparency"), pillButton("colors")};
+
+    pressKeys("F6");
+    ASSERT_TRUE(test::waitUntil([&] { return header.closeButton()->hasFocus(); }, waitMs));
+    EXPECT_TRUE(showsKeyboardFocus(*header.closeButton()));
+    // Round the header, then the pill, and back to the first.
+    for (std::size_t next = 1; next <= controls.size(); ++next) {
+        QWidget* expected = controls[next % controls.size()];
+        const test::TabStep step = test::pressTab(*sticky->panel());
+        ASSERT_EQ(step.control, expected) << "Tab " << next;
+        EXPECT_TRUE(step.marked) << expected->objectName().toStdString() << " " << expected->metaObject()->className()
+                                 << " reached with no ring";
+    }
+    EXPECT_EQ(textView().toPlainText(), "Grxoceries") << "no Tab reached the text";
+
+    pressKeys("Escape");
+    ASSERT_TRUE(test::waitUntil([&] { return textView().hasFocus(); }, waitMs));
+    pressKeys("y");
+    EXPECT_TRUE(test::waitUntil([&] { return textView().toPlainText() == "Grxyoceries"; }, waitMs))
+        << textView().toPlainText().toStdString();
+}
+
+TEST_F(StickyControlsX11Test, InATableCellTabPassesOverTheTableButtonBothWays)
+{
+    openWithNewTable("Rota");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(pillButton("table")->isEnabled());
+    // Seven Tabs from the close dot would reach the table button: they go on to the next one,
+    // and Shift+Tab goes back past it.
+    pressKeys("F6 Tab Tab Tab Tab Tab Tab Tab");
+    EXPECT_TRUE(test::waitUntil([&] { return pillButton("transparency")->hasFocus(); }, waitMs));
+    pressKeys("shift+Tab");
+    EXPECT_TRUE(test::waitUntil([&] { return pillButton("checklist")->hasFocus(); }, waitMs));
+    pressKeys("Escape");
+    EXPECT_TRUE(test::waitUntil([&] { return textView().hasFocus() && textView().textCursor().currentTable(); }, waitMs));
+}
 
 TEST_F(StickyControlsX11Test, AColumnBorderIsGrabbedWhereItIsDrawnAtAnyWidthAndOneUndoTakesADragBack)
 {
