@@ -1,10 +1,14 @@
-// "Copy link" on the real X11 clipboard, with xclip as the program that pastes it.
+// "Copy link" on the real X11 clipboard, with xclip as the program that pastes it, and the
+// window's Tab order.
 #include "../CollaborationTestWindow.h"
 
 #include "platform/Pasteboard.h"
+#include "support/KeyboardTab.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,6 +28,20 @@ TEST(CollaborationX11, CopiedLinkIsWhatAnotherProgramPastes)
     const QByteArray link = share.note->sharePreviewURL().toUtf8();
     ASSERT_FALSE(link.isEmpty());
     EXPECT_EQ(runProgram("xclip", {"-o", "-selection", "clipboard"}), link);
+}
+
+TEST(CollaborationX11, TheFirstTabReachesCopyLinkAndTheInviteRowAfterIt)
+{
+    CollaborationTestWindow share;
+    share.open(Pasteboard::general());
+    QWidget& window = *share.controller->window();
+    ASSERT_TRUE(showWithKeyboard(window));
+
+    QList<QWidget*> stops;
+    for (QWidget* at = pressTab(window).control; at && !stops.contains(at); at = pressTab(window).control) {
+        stops << at;
+    }
+    EXPECT_EQ(stops, QList<QWidget*>({share.button("copyLink"), share.child<QLineEdit>("inviteEmail"), share.child<QComboBox>("permission"), share.button("invite")}));
 }
 
 } // namespace
