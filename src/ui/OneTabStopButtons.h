@@ -18,7 +18,6 @@ public:
     // Joins the list after the buttons already in it: the arrows follow this order.
     void add(QAbstractButton* button);
     void setCurrent(QAbstractButton* button);
-    QAbstractButton* current() const { return m_current; }
     // Whether a button of the list holds the focus.
     bool hasFocus() const;
 

@@ -20,11 +20,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType()
-            && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType() && isMoved(static_cast<QFocusEvent*>(event)->reason())) {
             bringIntoSight(*static_cast<QWidget*>(watched));
         }
         return false;
+    }
+
+private:
+    // A click focuses what is in sight; a window coming back or a closing popup give the focus
+    // back where it was, and leave the form where the user scrolled it.
+    static bool isMoved(Qt::FocusReason reason)
+    {
+        return reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
     }
 };
 

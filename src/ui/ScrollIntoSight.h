@@ -8,8 +8,8 @@ namespace norvelle {
 // focus ring.
 void bringIntoSight(QWidget& widget);
 
-// In every window of the program, a control the keyboard or the program focuses scrolls into
-// sight, so that the ring is never on a control out of view. A click focuses what is in sight.
+// In every window of the program, a control the keyboard or the program moves the focus to
+// scrolls into sight, so that the ring is never on a control out of view.
 void keepFocusInSight();
 
 // `message` answers what the user did: each time it appears it scrolls into sight, once the

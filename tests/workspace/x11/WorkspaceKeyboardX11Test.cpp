@@ -326,19 +326,6 @@ TEST_F(WorkspaceKeyboardX11Test, TheSidebarIsOneStopWalkedByTheArrowsAndTabFollo
     EXPECT_TRUE(stops.contains(workspace.detailColumn()->toolbar()->gridButton()));
     EXPECT_FALSE(stops.contains(workspace.detailColumn()->toolbar()->listButton()));
 
-    // The arrows walk the rows down to the new folder, which Return opens.
-    const QList<QWidget*> walk {sidebar->sectionRow(MainSection::pinned), sidebar->sectionRow(MainSection::recent),
-        sidebar->clipboardRow(), sidebar->sectionRow(MainSection::archive), sidebar->sectionRow(MainSection::trash),
-        sidebar->folderRow("all"), sidebar->folderRow("inbox"), sidebar->folderRow("work"), sidebar->folderRow("personal"),
-        sidebar->folderRow("ideas"), sidebar->folderRow("projects")};
-    ASSERT_EQ(focused(), first);
-    for (QWidget* row : walk) {
-        ASSERT_TRUE(press("Down", [row] { return focused() == row; })) << "Down stopped before " << walk.indexOf(row);
-    }
-    ASSERT_TRUE(press("Return", [&] { return workspace.selectedFolderSlug() == "projects"; }));
-    ASSERT_TRUE(press("Up", [&] { return focused() == sidebar->folderRow("ideas"); }));
-    workspace.setSelectedFolderSlug(QStringLiteral("all"));
-
     // The sidebar from top to bottom, then the rest from top to bottom and left to right.
     const auto place = [&](QWidget* control) { return QRect(control->mapTo(m_view.get(), QPoint(0, 0)), control->size()); };
     EXPECT_TRUE(notes().isAncestorOf(stops.last())) << "the notes are not the last stop";
@@ -355,4 +342,17 @@ TEST_F(WorkspaceKeyboardX11Test, TheSidebarIsOneStopWalkedByTheArrowsAndTabFollo
                              << " at " << after.x() << "," << after.y() << " comes after "
                              << stops[i - 1]->metaObject()->className() << " at " << before.x() << "," << before.y();
     }
+
+    // The arrows walk the rows down to the new folder, which Return opens.
+    const QList<QWidget*> walk {sidebar->sectionRow(MainSection::pinned), sidebar->sectionRow(MainSection::recent),
+        sidebar->clipboardRow(), sidebar->sectionRow(MainSection::archive), sidebar->sectionRow(MainSection::trash),
+        sidebar->folderRow("all"), sidebar->folderRow("inbox"), sidebar->folderRow("work"), sidebar->folderRow("personal"),
+        sidebar->folderRow("ideas"), sidebar->folderRow("projects")};
+    // Tab has come round to the first section again.
+    ASSERT_EQ(focused(), first);
+    for (QWidget* row : walk) {
+        ASSERT_TRUE(press("Down", [row] { return focused() == row; })) << "Down stopped before " << walk.indexOf(row);
+    }
+    ASSERT_TRUE(press("Return", [&] { return workspace.selectedFolderSlug() == "projects"; }));
+    ASSERT_TRUE(press("Up", [&] { return focused() == sidebar->folderRow("ideas"); }));
 }
