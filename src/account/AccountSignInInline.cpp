@@ -10,6 +10,7 @@
 #include "ui/RoundedSurface.h"
 #include "ui/SchemeColors.h"
 #include "ui/SchemeStyleSheet.h"
+#include "ui/ScrollIntoSight.h"
 #include "ui/TextLabel.h"
 #include "ui/ViewFont.h"
 
@@ -122,6 +123,7 @@ void AccountSignInInline::build()
         tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setSchemeStyleSheet(*tab, modeTabSheet);
         modesLayout->addWidget(tab);
+        m_modeStop.add(tab);
     }
     connect(m_createTab, &QPushButton::clicked, this, [this] { selectMode(true); });
     connect(m_signInTab, &QPushButton::clicked, this, [this] { selectMode(false); });
@@ -182,6 +184,7 @@ void AccountSignInInline::build()
     m_error->setObjectName(QStringLiteral("errorLine"));
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
+    bringIntoSightWhenShown(*m_error);
     layout->addWidget(m_error);
 }
 
@@ -211,6 +214,9 @@ void AccountSignInInline::refresh()
 {
     m_createTab->setChecked(m_form.isSignUp);
     m_signInTab->setChecked(!m_form.isSignUp);
+    if (!m_modeStop.hasFocus()) {
+        m_modeStop.setCurrent(m_form.isSignUp ? m_createTab : m_signInTab);
+    }
     // The selected tab stands out with a faint shadow.
     for (QPushButton* tab : {m_createTab, m_signInTab}) {
         tab->graphicsEffect()->setEnabled(tab->isChecked());

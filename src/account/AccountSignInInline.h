@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/EmailSignInForm.h"
+#include "ui/OneTabStopButtons.h"
 
 #include <QString>
 #include <QWidget>
@@ -59,6 +60,8 @@ private:
 
     QPushButton* m_createTab = nullptr;
     QPushButton* m_signInTab = nullptr;
+    // The two tabs are one Tab stop, on the mode shown.
+    OneTabStopButtons m_modeStop;
     GoogleSignInButton* m_googleButton = nullptr;
     QLabel* m_consent = nullptr;
     QLabel* m_error = nullptr;

@@ -28,6 +28,9 @@ std::unique_ptr<QWidget> CollaborationWindowController::makeWindow(StickyNote& n
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new CollaborationView(std::move(held), tracker, pasteboard, window.get()));
+    // The window opens with no control chosen: Qt would choose "Copy link" unmarked, and the
+    // first Tab would pass it by for the invite row below.
+    window->setFocus(Qt::OtherFocusReason);
     return window;
 }
 

@@ -29,6 +29,7 @@
 #include "ui/FocusedButtonReturn.h"
 #include "ui/KeyboardFocusMark.h"
 #include "ui/SchemePalette.h"
+#include "ui/ScrollIntoSight.h"
 #include "workspace/MainAppWindowController.h"
 
 #include <QAction>
@@ -89,6 +90,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     windowsFollowAppearancePreference();
     markKeyboardFocus();
     pressFocusedButtonOnReturn();
+    keepFocusInSight();
     keepDialogsAbovePanels();
     if (const std::optional<ObjectStoreError> error = m_services.openNoteStore()) {
         m_services.explainUnopenableStore(*error);

@@ -9,6 +9,7 @@
 #include "settings/SettingsSection.h"
 #include "settings/StatusColors.h"
 #include "ui/SchemePalette.h"
+#include "ui/ScrollIntoSight.h"
 #include "ui/SymbolView.h"
 #include "ui/TextLabel.h"
 #include "ui/ViewFont.h"
@@ -48,6 +49,7 @@ AccountPane::AccountPane(SettingsAccountState& state, QWidget* parent)
     connect(m_deleteAccount, &QPushButton::clicked, &m_state, &SettingsAccountState::beginAccountDeletion);
     deletion->addButtons({m_deleteAccount});
     m_deleteError = deletion->addText(QString(), 11, &SchemeColors::destructive);
+    bringIntoSightWhenShown(*m_deleteError);
 
     connect(&m_state, &SettingsAccountState::changed, this, &AccountPane::refresh);
     // After the view has put in the rows of the new list.

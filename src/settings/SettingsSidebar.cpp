@@ -77,6 +77,7 @@ SettingsSidebar::SettingsSidebar(QWidget* parent)
         auto* row = new SettingsSidebarRow(pane, this);
         connect(row, &QAbstractButton::clicked, this, [this, pane] { emit paneChosen(pane); });
         m_rows.emplace(pane, row);
+        m_stop.add(row);
         layout->addWidget(row);
     }
     layout->addStretch(1);
@@ -86,6 +87,10 @@ void SettingsSidebar::setCurrentPane(SettingsPane pane)
 {
     for (const auto& [rowPane, row] : m_rows) {
         row->setCurrent(rowPane == pane);
+    }
+    // While the arrows walk the rows, the stop stays where they left it.
+    if (!m_stop.hasFocus()) {
+        m_stop.setCurrent(m_rows.at(pane));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/SettingsPane.h"
+#include "ui/OneTabStopButtons.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -28,7 +29,8 @@ private:
     bool m_current = false;
 };
 
-// The settings window's left column: "Norvelle Settings" over one row per pane.
+// The settings window's left column: "Norvelle Settings" over one row per pane, the rows one
+// Tab stop on the shown pane.
 class SettingsSidebar : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +47,7 @@ protected:
 
 private:
     std::map<SettingsPane, SettingsSidebarRow*> m_rows;
+    OneTabStopButtons m_stop;
 };
 
 } // namespace norvelle

@@ -10,6 +10,7 @@
 #include "settings/StatusColors.h"
 #include "settings/ToggleSwitch.h"
 #include "ui/BadgeLabel.h"
+#include "ui/ScrollIntoSight.h"
 #include "ui/TextLabel.h"
 #include "ui/ViewFont.h"
 
@@ -40,6 +41,7 @@ SyncPane::SyncPane(SettingsAccountState& state, QWidget* parent)
     m_prompt = makeSignInPrompt();
     connection->addRow(m_prompt);
     m_connectError = connection->addText(QString());
+    bringIntoSightWhenShown(*m_connectError);
 
     m_actions = addSection(QStringLiteral("Actions"));
     m_autoSync = m_actions->addSwitch(QStringLiteral("Sync automatically in the background (~3 min)"));

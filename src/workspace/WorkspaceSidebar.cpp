@@ -81,9 +81,11 @@ WorkspaceSidebar::WorkspaceSidebar(WorkspaceView& workspace, QWidget* parent)
             m_workspace.setShowClipboardHistory(false);
         });
         m_sectionRows << row;
+        m_rowsStop.add(row);
         layout->addWidget(row);
         if (section == MainSection::recent) {
             m_clipboardRow = new SidebarRow(this);
+            m_rowsStop.add(m_clipboardRow);
             m_clipboardRow->setToolTip(QStringLiteral("Open clipboard history"));
             connect(m_clipboardRow, &QAbstractButton::clicked, this, [this] { m_workspace.setShowClipboardHistory(true); });
             layout->addWidget(m_clipboardRow);
@@ -179,6 +181,9 @@ void WorkspaceSidebar::refresh()
     const int clips = clipboardHistoryCount();
     m_clipboardRow->setLook({.symbol = QStringLiteral("list.clipboard"), .title = QStringLiteral("Clipboard history"), .badge = clips > 0 ? QString::number(clips) : QString(), .tint = {}, .radius = 9});
     rebuildFolders();
+    if (!m_rowsStop.hasFocus()) {
+        m_rowsStop.setCurrent(m_workspace.showClipboardHistory() ? m_clipboardRow : sectionRow(m_workspace.selection()));
+    }
 }
 
 void WorkspaceSidebar::rebuildFolders()
@@ -191,9 +196,10 @@ void WorkspaceSidebar::rebuildFolders()
         auto* row = new SidebarRow(this);
         connect(row, &QAbstractButton::clicked, this, [this, row] { m_workspace.setSelectedFolderSlug(row->property("slug").toString()); });
         m_folders->addWidget(row);
-        // Tab reaches it after the folders above it, not at the end of the window.
-        QWidget::setTabOrder(m_folderRows.isEmpty() ? static_cast<QWidget*>(m_newFolder) : m_folderRows.last(), row);
+        // In the Tab chain the rows stay together, so that they are one stop before New Folder.
+        QWidget::setTabOrder(m_folderRows.isEmpty() ? m_sectionRows.last() : m_folderRows.last(), row);
         m_folderRows << row;
+        m_rowsStop.add(row);
     }
     for (qsizetype i = 0; i < slugs.size(); ++i) {
         const QString& slug = slugs[i];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/OneTabStopButtons.h"
 #include "workspace/MainSection.h"
 
 #include <QWidget>
@@ -16,7 +17,8 @@ class SidebarRow;
 class WorkspaceView;
 
 // The workspace's left column: the LIBRARY sections with their counts, the clipboard history
-// entry, the FOLDERS with the New Folder button, and the profile footer.
+// entry, the FOLDERS with the New Folder button, and the profile footer. The rows are one Tab
+// stop, on the section shown, before the New Folder button.
 class WorkspaceSidebar : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +56,8 @@ private:
     SidebarRow* m_clipboardRow = nullptr;
     PlainButton* m_newFolder = nullptr;
     QList<SidebarRow*> m_folderRows;
+    // The sections, the clipboard entry and the folders are one Tab stop.
+    OneTabStopButtons m_rowsStop;
     // The folder selected when the rows were last built.
     QString m_selectedFolder;
 };

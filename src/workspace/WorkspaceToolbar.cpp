@@ -2,6 +2,7 @@
 
 #include "core/AppDelegating.h"
 #include "sticky/NoteFileOperations.h"
+#include "ui/OneTabStopButtons.h"
 #include "ui/PlainButton.h"
 #include "ui/RoundedSurface.h"
 #include "ui/SearchField.h"
@@ -99,7 +100,9 @@ WorkspaceToolbar::WorkspaceToolbar(WorkspaceView& workspace, QWidget* parent)
         QStringLiteral("square.grid.2x2"), [this] { return m_workspace.viewModeGrid(); }, viewSwitch);
     m_list = viewModeButton(
         QStringLiteral("list.bullet"), [this] { return !m_workspace.viewModeGrid(); }, viewSwitch);
+    m_viewModes = new OneTabStopButtons(this);
     for (PlainButton* button : {m_grid, m_list}) {
+        m_viewModes->add(button);
         button->setAccessibleName(QStringLiteral("View"));
         button->setAccessibleDescription(QStringLiteral("Switch between grid and list"));
         pair->addWidget(button);
@@ -191,6 +194,9 @@ void WorkspaceToolbar::refresh()
     static_cast<QGraphicsOpacityEffect*>(m_newNote->graphicsEffect())->setOpacity(trash ? 0.45 : 1.0);
     m_grid->update();
     m_list->update();
+    if (!m_viewModes->hasFocus()) {
+        m_viewModes->setCurrent(m_workspace.viewModeGrid() ? m_grid : m_list);
+    }
 }
 
 } // namespace norvelle

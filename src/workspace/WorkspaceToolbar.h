@@ -7,6 +7,7 @@ class QPushButton;
 
 namespace norvelle {
 
+class OneTabStopButtons;
 class PlainButton;
 class SearchField;
 class WorkspaceView;
@@ -46,6 +47,8 @@ private:
     QWidget* m_controls;
     PlainButton* m_grid;
     PlainButton* m_list;
+    // The switch is one Tab stop, on the mode shown.
+    OneTabStopButtons* m_viewModes;
     QPushButton* m_select;
     QPushButton* m_import;
     PlainButton* m_sort;

@@ -1,6 +1,7 @@
 // The account sign-in form in a real window, driven by keys through xdotool against the
 // loopback server: Return sends the form from either field and, after a refusal, from the
-// button again; Tab reaches the consent line's links and Return or Space opens them.
+// button again; Tab reaches the consent line's links and Return or Space opens them; the mode
+// tabs are one stop.
 #include "account/AccountSignInInline.h"
 #include "account/GoogleSignInFixture.h"
 #include "support/KeyboardTab.h"
@@ -32,6 +33,16 @@ struct FormWindow : GoogleSignInFixture {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(form);
         window.resize(460, 520);
+    }
+
+    QPushButton* modeTab(const QString& title) const
+    {
+        for (QPushButton* button : form->findChildren<QPushButton*>()) {
+            if (button->text() == title) {
+                return button;
+            }
+        }
+        return nullptr;
     }
 
     template <typename Control>
@@ -104,6 +115,35 @@ TEST(AccountSignInInlineX11, TabReachesTermsThenThePrivacyPolicyAndReturnOrSpace
     ASSERT_TRUE(xdotool({"key", "space"}));
     ASSERT_TRUE(waitUntil([&] { return opened.urls.size() == 3; }, waitMs));
     EXPECT_EQ(opened.urls.last().path(), "/privacy");
+}
+
+TEST(AccountSignInInlineX11, TheModeTabsAreOneStopWalkedByTheArrowsAndChosenWithReturn)
+{
+    FormWindow f;
+    QPushButton* create = f.modeTab("Create account");
+    QPushButton* signIn = f.modeTab("Sign in");
+    ASSERT_TRUE(create && signIn);
+    ASSERT_TRUE(showWithKeyboard(f.window));
+    // Back from the e-mail field, past the Google button.
+    clickOn(f.find<QLineEdit>("emailField"));
+    ASSERT_TRUE(xdotool({"key", "shift+Tab", "shift+Tab"}));
+    ASSERT_TRUE(waitUntil([create] { return create->hasFocus(); }, waitMs));
+    const TabStep next = pressTab(f.window);
+    ASSERT_TRUE(next.control);
+    EXPECT_NE(next.control, signIn) << "each tab is a stop of its own";
+
+    ASSERT_TRUE(xdotool({"key", "shift+Tab"}));
+    ASSERT_TRUE(waitUntil([create] { return create->hasFocus(); }, waitMs));
+    ASSERT_TRUE(xdotool({"key", "Right"}));
+    ASSERT_TRUE(waitUntil([signIn] { return signIn->hasFocus(); }, waitMs));
+    EXPECT_TRUE(showsKeyboardFocus(*signIn));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(waitUntil([&] { return !f.form->isSignUp(); }, waitMs));
+
+    // Out and back, Tab finds the mode chosen.
+    ASSERT_TRUE(pressTab(f.window).control);
+    ASSERT_TRUE(xdotool({"key", "shift+Tab"}));
+    EXPECT_TRUE(waitUntil([signIn] { return signIn->hasFocus(); }, waitMs));
 }
 
 } // namespace

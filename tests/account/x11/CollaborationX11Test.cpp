@@ -1,5 +1,5 @@
 // The share window on a real X server: "Copy link" on the real X11 clipboard, with xclip as the
-// program that pastes it, and the keys that close the window.
+// program that pastes it, the window's Tab order and the keys that close it.
 #include "../CollaborationTestWindow.h"
 
 #include "platform/Pasteboard.h"
@@ -9,8 +9,8 @@
 #include "support/TestHome.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
-
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -50,6 +50,20 @@ TEST(CollaborationX11, EscapeClosesTheWindowAlsoWhileTheInviteFieldHasTheKeyboar
     ASSERT_TRUE(xdotool({"type", "ann@example.com"}));
     ASSERT_TRUE(xdotool({"key", "Escape"}));
     EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 20000)) << "Escape in the invite field left the window open";
+}
+
+TEST(CollaborationX11, TheFirstTabReachesCopyLinkAndTheInviteRowAfterIt)
+{
+    CollaborationTestWindow share;
+    share.open(Pasteboard::general());
+    QWidget& window = *share.controller->window();
+    ASSERT_TRUE(showWithKeyboard(window));
+
+    QList<QWidget*> stops;
+    for (QWidget* at = pressTab(window).control; at && !stops.contains(at); at = pressTab(window).control) {
+        stops << at;
+    }
+    EXPECT_EQ(stops, QList<QWidget*>({share.button("copyLink"), share.child<QLineEdit>("inviteEmail"), share.child<QComboBox>("permission"), share.button("invite")}));
 }
 
 } // namespace

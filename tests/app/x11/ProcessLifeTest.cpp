@@ -513,9 +513,9 @@ TEST(ProcessLife, AProgramItOpensIsNotStartedIgnoringTheFileSizeSignal)
         return norvelle::test::xdotoolOutput({"getactivewindow", "getwindowname"}).trimmed() == "Settings";
     },
         waitMs));
-    // From the first pane's row down to Privacy, then on to its "Open Privacy Policy".
+    // From the first pane's row down the list to Privacy, then on to its "Open Privacy Policy".
     for (int row = 0; row < 6; ++row) {
-        xdotool({"key", "Tab"});
+        xdotool({"key", "Down"});
     }
     xdotool({"key", "space", "Tab", "Tab", "space"});
     ASSERT_TRUE(norvelle::test::waitUntil([&] { return QFile::exists(record); }, waitMs)) << "the opener never ran";

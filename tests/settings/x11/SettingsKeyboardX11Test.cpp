@@ -13,14 +13,18 @@
 #include "settings/StoredChoicePicker.h"
 #include "settings/ToggleSwitch.h"
 #include "support/PointerDrag.h"
+#include "ui/FocusedButtonReturn.h"
+#include "ui/ScrollIntoSight.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -53,9 +57,10 @@ struct SettingsKeyboardX11Test : testing::Test, test::AccountPanesFixture {
     // Presses `keys` and waits until the focus has left `from`; the control it reached, or null.
     static QWidget* press(const char* keys, QWidget* from)
     {
-        // Tab walks a label's links, one press a link, before it leaves the label.
+        // Tab and Shift+Tab walk a label's links, one press a link, before they leave the label.
         const auto* label = qobject_cast<const QLabel*>(from);
-        const qsizetype presses = label && qstrcmp(keys, "Tab") == 0 ? std::max<qsizetype>(1, label->text().count("<a ")) : 1;
+        const bool tab = qstrcmp(keys, "Tab") == 0 || qstrcmp(keys, "shift+Tab") == 0;
+        const qsizetype presses = label && tab ? std::max<qsizetype>(1, label->text().count("<a ")) : 1;
         for (qsizetype i = 0; i < presses; ++i) {
             xdotool({"key", keys});
         }
@@ -84,6 +89,13 @@ struct SettingsKeyboardX11Test : testing::Test, test::AccountPanesFixture {
             }
         }
         return inPane;
+    }
+
+    // Whether `control` shows whole in the visible part of the form that holds it.
+    static bool inSight(const QWidget* control, const SettingsForm& form)
+    {
+        const QRect shown(control->mapTo(form.viewport(), QPoint(0, 0)), control->size());
+        return control->isVisible() && form.viewport()->rect().contains(shown);
     }
 
     static QString name(const QWidget* control)
@@ -160,6 +172,68 @@ TEST_F(SettingsKeyboardX11Test, TabGoesThroughEveryPaneTopToBottomOncePerControl
     view().sidebar()->row(SettingsPane::account)->setFocus(Qt::MouseFocusReason);
     stops = tabStopsIn(&account);
     EXPECT_EQ(stops, QList<QWidget*>({account.signOutButton(), account.devicesView()->rows()[1]->removeButton(), account.devicesView()->refreshButton(), account.deleteAccountButton()}));
+}
+
+TEST_F(SettingsKeyboardX11Test, TheFocusAndTheAnswerToReturnScrollIntoSightInTheAccountPane)
+{
+    keepFocusInSight();
+    server.reply("/v1/auth/email/signup", test::ScriptedReply::json(409, {{"error", "email_taken"}}));
+    ASSERT_TRUE(showWithKeyboard());
+    auto& account = open<AccountPane>(SettingsPane::account);
+    ASSERT_TRUE(account.signInForm());
+    view().sidebar()->row(SettingsPane::account)->setFocus(Qt::MouseFocusReason);
+
+    // At the window's own size the pane is taller than the window: round it with Tab, then back.
+    for (const char* key : {"Tab", "shift+Tab"}) {
+        account.verticalScrollBar()->setValue(0);
+        QList<QWidget*> visited;
+        for (QWidget* at = QApplication::focusWidget(); !visited.contains(at);) {
+            visited << at;
+            ASSERT_TRUE(at = press(key, at));
+            if (account.isAncestorOf(at)) {
+                EXPECT_TRUE(inSight(at, account)) << key << " to " << name(at).toStdString() << " is out of sight";
+            }
+        }
+        ASSERT_TRUE(visited.contains(account.devicesView()->refreshButton()));
+    }
+
+    auto* email = account.signInForm()->findChild<QLineEdit*>("emailField");
+    auto* password = account.signInForm()->findChild<QLineEdit*>("passwordField");
+    for (QLineEdit* field : {email, password}) {
+        for (QWidget* at = QApplication::focusWidget(); at != field;) {
+            ASSERT_TRUE(at = press("Tab", at));
+        }
+        xdotool({"type", "--delay", "20", field == email ? "ada@example.com" : "correct horse"});
+    }
+    ASSERT_TRUE(waitUntil([&] { return password->text() == "correct horse"; }, waitMs));
+    ASSERT_TRUE(press("shift+Tab", password) == email);
+    account.verticalScrollBar()->setValue(0);
+    xdotool({"key", "Return"});
+
+    ASSERT_TRUE(waitUntil([&] { return account.signInForm()->errorText().has_value(); }, waitMs));
+    auto* error = account.signInForm()->findChild<QLabel*>("errorLine");
+    EXPECT_TRUE(waitUntil([&] { return inSight(error, account); }, waitMs)) << "the answer is below the fold";
+}
+
+TEST_F(SettingsKeyboardX11Test, ThePaneListIsOneStopOnTheShownPaneWalkedByTheArrows)
+{
+    pressFocusedButtonOnReturn();
+    ASSERT_TRUE(showWithKeyboard());
+    const SettingsPane first = allSettingsPanes[0];
+    const SettingsPane second = allSettingsPanes[1];
+    open<SettingsForm>(first);
+    SettingsSidebarRow* firstRow = view().sidebar()->row(first);
+    firstRow->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(tabStopsIn(view().sidebar()), QList<QWidget*>({firstRow}));
+
+    SettingsSidebarRow* secondRow = view().sidebar()->row(second);
+    ASSERT_EQ(QApplication::focusWidget(), firstRow);
+    ASSERT_EQ(press("Down", firstRow), secondRow);
+    EXPECT_EQ(view().currentForm(), view().form(first)) << "the arrows only move the focus";
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return view().currentForm() == view().form(second); }, waitMs));
+    EXPECT_EQ(tabStopsIn(view().sidebar()), QList<QWidget*>({secondRow}));
+    EXPECT_EQ(press("Up", secondRow), firstRow);
 }
 
 TEST_F(SettingsKeyboardX11Test, TheRetentionChoicesAreOneStopOnTheChosenOne)

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace norvelle;
@@ -305,7 +306,7 @@ TEST_F(WorkspaceKeyboardX11Test, EmptyingTheTrashLeavesTheFocusInTheHeaderNotOnA
         << "the focus went to " << focused()->metaObject()->className();
 }
 
-TEST_F(WorkspaceKeyboardX11Test, ANewFolderIsReachedRightAfterTheFoldersAboveItAndTabFollowsTheScreen)
+TEST_F(WorkspaceKeyboardX11Test, TheSidebarIsOneStopWalkedByTheArrowsAndTabFollowsTheScreen)
 {
     add({.title = QStringLiteral("pinned"), .pinned = true});
     addNotes(2);
@@ -332,9 +333,14 @@ TEST_F(WorkspaceKeyboardX11Test, ANewFolderIsReachedRightAfterTheFoldersAboveItA
         }
         stops << reached.control;
     }
-    const qsizetype projects = stops.indexOf(sidebar->folderRow("projects"));
-    ASSERT_GT(projects, 0);
-    EXPECT_TRUE(qobject_cast<SidebarRow*>(stops[projects - 1])) << "after " << stops[projects - 1]->metaObject()->className();
+    // The sections and folders are one stop, on the section shown, before New Folder.
+    const QList<QWidget*> rows(stops.begin(), std::find_if(stops.begin(), stops.end(), [](QWidget* stop) { return !qobject_cast<SidebarRow*>(stop); }));
+    EXPECT_EQ(rows, QList<QWidget*>({first}));
+    EXPECT_EQ(stops.value(1), sidebar->newFolderButton());
+
+    // The grid/list switch is one stop, on the mode shown.
+    EXPECT_TRUE(stops.contains(workspace.detailColumn()->toolbar()->gridButton()));
+    EXPECT_FALSE(stops.contains(workspace.detailColumn()->toolbar()->listButton()));
 
     // The sidebar from top to bottom, then the rest from top to bottom and left to right.
     const auto place = [&](QWidget* control) { return QRect(control->mapTo(m_view.get(), QPoint(0, 0)), control->size()); };
@@ -352,4 +358,17 @@ TEST_F(WorkspaceKeyboardX11Test, ANewFolderIsReachedRightAfterTheFoldersAboveItA
                              << " at " << after.x() << "," << after.y() << " comes after "
                              << stops[i - 1]->metaObject()->className() << " at " << before.x() << "," << before.y();
     }
+
+    // The arrows walk the rows down to the new folder, which Return opens.
+    const QList<QWidget*> walk {sidebar->sectionRow(MainSection::pinned), sidebar->sectionRow(MainSection::recent),
+        sidebar->clipboardRow(), sidebar->sectionRow(MainSection::archive), sidebar->sectionRow(MainSection::trash),
+        sidebar->folderRow("all"), sidebar->folderRow("inbox"), sidebar->folderRow("work"), sidebar->folderRow("personal"),
+        sidebar->folderRow("ideas"), sidebar->folderRow("projects")};
+    // Tab has come round to the first section again.
+    ASSERT_EQ(focused(), first);
+    for (QWidget* row : walk) {
+        ASSERT_TRUE(press("Down", [row] { return focused() == row; })) << "Down stopped before " << walk.indexOf(row);
+    }
+    ASSERT_TRUE(press("Return", [&] { return workspace.selectedFolderSlug() == "projects"; }));
+    ASSERT_TRUE(press("Up", [&] { return focused() == sidebar->folderRow("ideas"); }));
 }
