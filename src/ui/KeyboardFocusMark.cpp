@@ -141,10 +141,14 @@ private:
         QWidget* window = m_control->window();
         const QRect ring(mapTo(window, QPoint(0, 0)), size());
         const QRect area = ring.adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth).intersected(window->rect());
+        const QColor lookRing = SchemeColors(window->palette()).focusRing();
+        if (area.isEmpty()) {
+            return {lookRing, lookRing};
+        }
         m_reading = true;
-        QImage shown = window->grab(area).toImage();
+        const QImage shown = window->grab(area).toImage();
         m_reading = false;
-        return focusRingColors(SchemeColors(window->palette()).focusRing(), shown, ring.translated(-area.topLeft()), ringWidth, radius());
+        return focusRingColors(lookRing, shown, ring.translated(-area.topLeft()), ringWidth, radius());
     }
 
     QPointer<QWidget> m_control;
