@@ -20,6 +20,7 @@
 #include "support/ProgramRun.h"
 #include "ui/TextContrast.h"
 #include "workspace/MainAppWindowController.h"
+#include "workspace/NoteGridView.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -120,6 +121,20 @@ QString ringFaults(QWidget& window, QWidget& ring, const QWidget& control)
     return faults;
 }
 
+// Where the ring around `control` stands out too little once it has settled; "no ring" when
+// none shows.
+QString settledRingFaults(QWidget& window, const QWidget& control)
+{
+    QString faults;
+    waitUntil([&] {
+        QWidget* ring = shownRing(window);
+        faults = ring ? ringFaults(window, *ring, control) : QStringLiteral("no ring");
+        return faults.isEmpty();
+    },
+        3000);
+    return faults;
+}
+
 class FocusRingContrastX11Test : public TrayAppFixture {
 protected:
     // Tabs through `window` until the keyboard comes round to a control it has reached before,
@@ -154,16 +169,9 @@ protected:
             if (qobject_cast<QTextEdit*>(control) || qobject_cast<QPlainTextEdit*>(control)) {
                 continue;
             }
-            QWidget* ring = nullptr;
-            QString faults;
-            const bool standsOut = waitUntil([&] {
-                ring = shownRing(window);
-                faults = ring ? ringFaults(window, *ring, *control) : QStringLiteral("no ring");
-                return faults.isEmpty();
-            },
-                3000);
-            EXPECT_TRUE(standsOut) << where.toStdString() << ", Tab " << press + 1 << " to " << describe(*control).toStdString()
-                                   << faults.toStdString();
+            const QString faults = settledRingFaults(window, *control);
+            EXPECT_TRUE(faults.isEmpty()) << where.toStdString() << ", Tab " << press + 1 << " to "
+                                          << describe(*control).toStdString() << faults.toStdString();
         }
         ADD_FAILURE() << where.toStdString() << ": Tab never came round";
         return int(reached.size());
@@ -213,6 +221,38 @@ TEST_F(FocusRingContrastX11Test, EveryStopOfTheWorkspaceAndTheClipStrip)
         app->closeClipboardPopover();
         ASSERT_TRUE(waitUntil([&] { return !strip->isVisible(); }, waitMs));
     });
+}
+
+TEST_F(FocusRingContrastX11Test, TheRingAroundANoteCardFollowsASwitchOfLook)
+{
+    creamNote();
+    UserDefaults::standard().set(QStringLiteral("norvelle.appearance"), QStringLiteral("light"));
+    app->openMainWindow();
+    QWidget* workspace = app->mainAppWindowController()->window();
+    ASSERT_TRUE(showWithKeyboard(*workspace));
+    const auto onACard = [&] {
+        QWidget* focus = workspace->focusWidget();
+        return focus && focus->parentWidget() && qobject_cast<NoteGridView*>(focus->parentWidget()->parentWidget());
+    };
+    for (int press = 0; press < mostStops && !onACard(); ++press) {
+        ASSERT_TRUE(pressTab(*workspace).control);
+    }
+    ASSERT_TRUE(onACard());
+    QWidget& card = *workspace->focusWidget();
+    EXPECT_TRUE(settledRingFaults(*workspace, card).isEmpty()) << "light";
+    // The window just above the ring, as the X server shows it: a switch reaches it a moment later.
+    const auto shownDark = [&] {
+        QWidget* ring = shownRing(*workspace);
+        const QPoint above = ring ? ring->mapToGlobal(QPoint(ring->width() / 2, -2)) : QPoint();
+        return QGuiApplication::primaryScreen()->grabWindow(0, above.x(), above.y(), 1, 1).toImage().pixelColor(0, 0).lightness() < 128;
+    };
+    for (const char* look : {"dark", "light"}) {
+        const bool dark = QString::fromLatin1(look) == QStringLiteral("dark");
+        UserDefaults::standard().set(QStringLiteral("norvelle.appearance"), QString::fromLatin1(look));
+        ASSERT_TRUE(waitUntil([&] { return shownDark() == dark; }, waitMs)) << look;
+        const QString faults = settledRingFaults(*workspace, card);
+        EXPECT_TRUE(faults.isEmpty()) << look << faults.toStdString();
+    }
 }
 
 TEST_F(FocusRingContrastX11Test, EveryStopOfEverySettingsPane)
