@@ -18,6 +18,7 @@
 #include "support/KeyboardTab.h"
 #include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
+#include "ui/SchemeColors.h"
 #include "ui/TextContrast.h"
 #include "workspace/MainAppWindowController.h"
 #include "workspace/NoteGridView.h"
@@ -30,14 +31,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 
 namespace norvelle::test {
 namespace {
 
 constexpr int waitMs = 20000;
 constexpr int ringWidth = 3;
-constexpr double leastContrast = 3.0;
 // More than any window has: a walk that never comes round again stops here.
 constexpr int mostStops = 60;
 constexpr int mostLinks = 3;
@@ -106,11 +105,11 @@ QString ringFaults(QWidget& window, QWidget& ring, const QWidget& control)
             if (windowInRing.contains(edge - inward)) {
                 const QColor outside = pixel(edge - inward);
                 const double againstSurroundings = contrastRatio(outer, outside);
-                if (againstSurroundings < leastContrast) {
+                if (againstSurroundings < minimumFocusRingContrast) {
                     fault += QStringLiteral(" ring %1 on %2: %3").arg(outer.name(), outside.name()).arg(againstSurroundings, 0, 'f', 2);
                 }
             }
-            if (againstFill < leastContrast) {
+            if (againstFill < minimumFocusRingContrast) {
                 fault += QStringLiteral(" ring %1 on the control's %2: %3").arg(inner.name(), inside.name()).arg(againstFill, 0, 'f', 2);
             }
             if (!fault.isEmpty()) {
