@@ -13,6 +13,8 @@ namespace norvelle {
 namespace {
 
 constexpr int wheelSide = 18;
+// Clear of the edge the focus ring runs along: no ring colour stands out from every hue.
+constexpr int wheelInset = 2;
 constexpr int spacing = 8;
 constexpr qreal chevronSide = 10 * 1.1;
 
@@ -33,7 +35,7 @@ CustomColorDisclosure::CustomColorDisclosure(bool open, QWidget* parent)
 QSize CustomColorDisclosure::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {wheelSide + spacing + metrics.horizontalAdvance(text()) + spacing + int(chevronSide),
+    return {wheelInset + wheelSide + spacing + metrics.horizontalAdvance(text()) + spacing + int(chevronSide),
         std::max(wheelSide, metrics.height()) + 4};
 }
 
@@ -43,13 +45,13 @@ void CustomColorDisclosure::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal middle = height() / 2.0;
-    const QRectF wheel(0, middle - wheelSide / 2.0, wheelSide, wheelSide);
+    const QRectF wheel(wheelInset, middle - wheelSide / 2.0, wheelSide, wheelSide);
     painter.setPen(Qt::NoPen);
     painter.setBrush(hueWheelGradient(wheel.center()));
     painter.drawEllipse(wheel);
     painter.setPen(scheme.label());
     painter.setFont(font());
-    const qreal textLeft = wheelSide + spacing;
+    const qreal textLeft = wheelInset + wheelSide + spacing;
     painter.drawText(QRectF(textLeft, 0, width() - textLeft - chevronSide - spacing, height()),
         Qt::AlignLeft | Qt::AlignVCenter, text());
     drawSymbolGlyph(painter, m_open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),

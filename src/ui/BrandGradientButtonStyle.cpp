@@ -1,6 +1,7 @@
 #include "ui/BrandGradientButtonStyle.h"
 
 #include "ui/BrandPalette.h"
+#include "ui/KeyboardFocusMark.h"
 #include "ui/SharedStyle.h"
 
 #include <QLinearGradient>
@@ -59,6 +60,7 @@ void BrandGradientButtonStyle::apply(QPushButton& button) const
     font.setWeight(QFont::DemiBold);
     button.setFont(font);
     button.setStyle(sharedStyle<GradientPushButtonStyle>());
+    setFocusMarkRadius(button, cornerRadius);
     button.setSizePolicy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

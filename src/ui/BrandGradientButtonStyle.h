@@ -12,6 +12,8 @@ namespace norvelle {
 // right) in a rectangle rounded by 10 px, a little darker while pressed. No hover or disabled
 // look of its own.
 struct BrandGradientButtonStyle {
+    static constexpr qreal cornerRadius = 10;
+
     // Stretch to the width the layout offers instead of hugging the label.
     bool fullWidth = false;
 
@@ -19,7 +21,7 @@ struct BrandGradientButtonStyle {
 
     // The background alone, for views that draw such a button themselves; a negative radius
     // draws a capsule.
-    static void paintBackground(QPainter& painter, const QRectF& rect, bool pressed, qreal radius = 10);
+    static void paintBackground(QPainter& painter, const QRectF& rect, bool pressed, qreal radius = cornerRadius);
 };
 
 } // namespace norvelle

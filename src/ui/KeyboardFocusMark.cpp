@@ -1,5 +1,6 @@
 #include "ui/KeyboardFocusMark.h"
 
+#include "ui/FocusRingColors.h"
 #include "ui/RoundedPainting.h"
 #include "ui/SchemeColors.h"
 
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace norvelle {
 
@@ -39,12 +41,15 @@ QWidget* ringHost(const QWidget& control)
 }
 
 // The ring, drawn just outside the control by a widget stacked above it in the host; where the
-// host has no room, it runs along the control's edge.
+// host has no room, it runs along the control's edge. Its colours come from what the window shows
+// under it, read again whenever the ring or the control is drawn anew, since a switch of look or a
+// pressed control changes that.
 class FocusRing : public QWidget {
 public:
     explicit FocusRing(QWidget& host)
         : QWidget(&host)
     {
+        setObjectName(QStringLiteral("keyboardFocusRing"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         // A sheet the host gives its children must not fill the ring over the control.
@@ -53,12 +58,24 @@ public:
 
     void follow(QWidget* control)
     {
+        if (control != m_control) {
+            if (m_control) {
+                m_control->removeEventFilter(this);
+            }
+            if (control) {
+                control->installEventFilter(this);
+            }
+        }
         m_control = control;
         if (!control || !control->isVisible() || !parentWidget()->isAncestorOf(control)) {
             hide();
             return;
         }
         setGeometry(ringAround(*control, *parentWidget()).intersected(parentWidget()->rect()));
+        // Reading the window lays it out, which moves the control again.
+        if (!m_reading) {
+            m_colors = readColors();
+        }
         raise();
         show();
         update();
@@ -67,18 +84,77 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (!m_control) {
+        if (!m_control || m_reading) {
             return;
         }
-        const QVariant stored = m_control->property(radiusProperty);
-        const double radius = stored.isValid() ? stored.toDouble() : defaultRadius;
+        const double radius = this->radius();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        strokeRounded(painter, QRectF(rect()), radius < 0 ? -1 : radius + ringWidth, SchemeColors(m_control->palette()).focusRing(), ringWidth);
+        strokeRounded(painter, QRectF(rect()), radius, m_colors.outer, ringWidth);
+        if (m_colors.inner != m_colors.outer) {
+            const int outerWidth = ringWidth - focusRingInnerWidth;
+            strokeRounded(painter, QRectF(rect()).adjusted(outerWidth, outerWidth, -outerWidth, -outerWidth),
+                radius < 0 ? -1 : radius - outerWidth, m_colors.inner, focusRingInnerWidth);
+        }
+        readAgain();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The control drew itself anew: focused, pressed, switched on.
+        if (watched == m_control && event->type() == QEvent::Paint && !m_reading) {
+            readAgain();
+        }
+        return false;
     }
 
 private:
+    // Once the event loop has drawn what is pending.
+    void readAgain()
+    {
+        if (m_readAgain) {
+            return;
+        }
+        m_readAgain = true;
+        QTimer::singleShot(0, this, [this] {
+            m_readAgain = false;
+            const FocusRingColors colors = m_control && isVisible() ? readColors() : m_colors;
+            if (colors != m_colors) {
+                m_colors = colors;
+                update();
+            }
+        });
+    }
+
+    // The ring's own corner radius, negative for a capsule.
+    double radius() const
+    {
+        const QVariant stored = m_control->property(radiusProperty);
+        const double radius = stored.isValid() ? stored.toDouble() : defaultRadius;
+        return radius < 0 ? -1 : radius + ringWidth;
+    }
+
+    // The ring of the window's look, against what the window shows there with the ring left
+    // out: a control's own palette may be one a style sheet rewrote.
+    FocusRingColors readColors()
+    {
+        QWidget* window = m_control->window();
+        const QRect ring(mapTo(window, QPoint(0, 0)), size());
+        const QRect area = ring.adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth).intersected(window->rect());
+        const QColor lookRing = SchemeColors(window->palette()).focusRing();
+        if (area.isEmpty()) {
+            return {lookRing, lookRing};
+        }
+        m_reading = true;
+        const QImage shown = window->grab(area).toImage();
+        m_reading = false;
+        return focusRingColors(lookRing, shown, ring.translated(-area.topLeft()), ringWidth, radius());
+    }
+
     QPointer<QWidget> m_control;
+    FocusRingColors m_colors;
+    bool m_reading = false;
+    bool m_readAgain = false;
 };
 
 bool isTabReason(Qt::FocusReason reason)

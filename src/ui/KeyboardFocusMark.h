@@ -4,7 +4,8 @@ class QWidget;
 
 namespace norvelle {
 
-// Rings the control that holds the keyboard focus in the accent colour, in every window of the
+// Rings the control that holds the keyboard focus in the window's look, standing out at 3:1 from
+// what lies around it and from the control's own fill (FocusRingColors), in every window of the
 // program, from the moment the user moves the focus with the keyboard (Tab, Shift+Tab, a
 // mnemonic) until a click moves it again, as the desktop's own controls do. Text editors, whose
 // caret already shows where typing goes, are left unmarked.

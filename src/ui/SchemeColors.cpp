@@ -7,8 +7,6 @@ namespace norvelle {
 
 namespace {
 
-constexpr double minimumRingContrast = 3.0;
-
 QColor withOpacity(QColor color, qreal opacity)
 {
     color.setAlphaF(float(color.alphaF() * opacity));
@@ -70,24 +68,7 @@ QColor SchemeColors::accent() const
 QColor SchemeColors::focusRing() const
 {
     const QColor accent = this->accent();
-    float hue = 0;
-    float saturation = 0;
-    float lightness = 0;
-    accent.getHslF(&hue, &saturation, &lightness);
-    constexpr int steps = 40;
-    for (int step = 0; step <= steps; ++step) {
-        const float toward = float(step) / steps;
-        const float shade = m_dark ? lightness + (1 - lightness) * toward : lightness * (1 - toward);
-        // As drawn: eight bits a channel.
-        const QColor ring = QColor::fromRgb(QColor::fromHslF(hue, saturation, shade).rgb());
-        const bool standsOut = contrastRatio(ring, accent) >= minimumRingContrast
-            && contrastRatio(ring, background()) >= minimumRingContrast
-            && contrastRatio(ring, windowBackground()) >= minimumRingContrast;
-        if (standsOut) {
-            return ring;
-        }
-    }
-    return m_dark ? QColor(Qt::white) : QColor(Qt::black);
+    return shadeStandingOut(accent, {accent, background(), windowBackground()}, minimumFocusRingContrast);
 }
 
 QColor SchemeColors::background() const

@@ -7,6 +7,9 @@
 
 namespace norvelle {
 
+// The least contrast the keyboard focus ring keeps against what it touches.
+inline constexpr double minimumFocusRingContrast = 3.0;
+
 // The colours of painted views for the light or dark scheme: in the dark scheme
 // white at an opacity, in the light one black at an opacity or the palette's text colours.
 class SchemeColors {

@@ -46,6 +46,35 @@ double contrastRatio(const QColor& text, const QColor& background)
     return contrastRatio(relativeLuminance(drawn), relativeLuminance(background));
 }
 
+QColor shadeStandingOut(const QColor& color, const QList<QColor>& against, double minimum)
+{
+    const auto leastContrast = [&](const QColor& shade) {
+        double least = 21;
+        for (const QColor& other : against) {
+            least = std::min(least, contrastRatio(shade, other));
+        }
+        return least;
+    };
+    float hue = 0;
+    float saturation = 0;
+    float lightness = 0;
+    color.getHslF(&hue, &saturation, &lightness);
+    constexpr int steps = 40;
+    for (int step = 0; step <= steps; ++step) {
+        const float toward = float(step) / steps;
+        for (const float shade : {lightness * (1 - toward), lightness + (1 - lightness) * toward}) {
+            // As drawn: eight bits a channel.
+            const QColor candidate = QColor::fromRgb(QColor::fromHslF(hue, saturation, shade).rgb());
+            if (leastContrast(candidate) >= minimum) {
+                return candidate;
+            }
+        }
+    }
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return leastContrast(white) >= leastContrast(black) ? white : black;
+}
+
 bool isDarkHexColor(const QString& hex, bool fallback, double opacity)
 {
     if (opacity < 0.35) {

@@ -3,6 +3,7 @@
 #include "platform/StoredSettings.h"
 #include "ui/BrandGradientButtonStyle.h"
 #include "ui/BrandPalette.h"
+#include "ui/KeyboardFocusMark.h"
 #include "ui/PlainButton.h"
 #include "ui/RoundedPainting.h"
 #include "ui/SchemeColors.h"
@@ -62,6 +63,7 @@ LaunchAtLoginBanner::LaunchAtLoginBanner(WorkspaceView& workspace, RegisterLogin
             .padding = QMargins(16, 0, 16, 0),
             .minimumHeight = 28},
         this);
+    setFocusMarkRadius(*m_enable, -1);
     m_enable->setToolTip(QStringLiteral("Launch Norvelle automatically at login."));
     auto* dismiss = new PlainButton({}, {.font = viewFont(11, QFont::DemiBold), .color = &SchemeColors::secondaryText, .symbol = QStringLiteral("xmark"), .symbolSize = 11, .padding = QMargins(4, 4, 4, 4), .minimumHeight = 20},
         this);

@@ -1,111 +1,318 @@
-// The keyboard's focus ring as the X server shows it, around controls Tab reached in the light
-// and the dark look: it stands out from what surrounds it and from the control's own fill.
-#include "app/AppDelegateFixture.h"
-#include "settings/GeneralPane.h"
+// The keyboard's focus ring as the X server shows it, at every Tab stop of every window in the
+// light and the dark look: its outer edge stands out at 3:1 from what lies around it and its
+// inner edge from the control's own fill, fields, segments, note cards and gradients included.
+#include "account/CollaborationWindowController.h"
+#include "app/x11/TrayAppFixture.h"
+#include "clipboard/ClipboardMonitor.h"
+#include "onboarding/OnboardingView.h"
+#include "onboarding/OnboardingWindowController.h"
+#include "platform/Popover.h"
+#include "platform/WindowController.h"
 #include "settings/NorvelleSettingsView.h"
 #include "settings/SettingsWindowController.h"
-#include "settings/ToggleSwitch.h"
+#include "sticky/KeyablePanel.h"
+#include "sticky/StickyToolbarPill.h"
+#include "sticky/StickyWindowController.h"
+#include "store/PersistenceController.h"
+#include "store/StickyNote.h"
 #include "support/KeyboardTab.h"
 #include "support/PointerDrag.h"
-#include "ui/PlainButton.h"
+#include "support/ProgramRun.h"
+#include "ui/SchemeColors.h"
 #include "ui/TextContrast.h"
 #include "workspace/MainAppWindowController.h"
-#include "workspace/WorkspaceToolbar.h"
-#include "workspace/WorkspaceView.h"
+#include "workspace/NoteGridView.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
-#include <QPushButton>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <functional>
 
 namespace norvelle::test {
 namespace {
 
 constexpr int waitMs = 20000;
-constexpr int margin = 6;
+constexpr int ringWidth = 3;
+// More than any window has: a walk that never comes round again stops here.
+constexpr int mostStops = 60;
+constexpr int mostLinks = 3;
 
-// Contrast ratios of the ring against the same place without it and against the control.
-struct RingContrast {
-    double surroundings = 0;
-    double fill = 0;
-};
-
-class FocusRingContrastX11Test : public AppDelegateTest {
-protected:
-    static QImage screenshot(const QRect& area)
-    {
-        return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+// The ring drawn around the control that has the keyboard focus, while it shows.
+QWidget* shownRing(QWidget& window)
+{
+    for (QWidget* ring : window.findChildren<QWidget*>(QStringLiteral("keyboardFocusRing"))) {
+        if (ring->isVisible()) {
+            return ring;
+        }
     }
+    return nullptr;
+}
 
-    // Tabs through `window` until the keyboard reaches `control`, then compares the ring at the
-    // middle of the control's top edge with the screen there before, and with the control's fill
-    // just inside its edge.
-    static std::optional<RingContrast> ringContrast(QWidget& window, QWidget& control)
-    {
-        const bool active = waitUntil([&] {
-            xdotool({"windowactivate", QString::number(window.winId())});
-            return waitUntil([&] { return window.isActiveWindow(); }, 500);
-        },
-            waitMs);
-        if (!active || !waitUntilPlaced(&window)) {
-            return std::nullopt;
+QString describe(const QWidget& control)
+{
+    QString name = control.accessibleName();
+    if (name.isEmpty()) {
+        name = control.property("text").toString();
+    }
+    if (name.isEmpty()) {
+        name = control.objectName();
+    }
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(control.metaObject()->className()), name);
+}
+
+// Where the ring stands out too little, at a quarter, half and three quarters along the straight
+// part of each side it shows; empty when it stands out everywhere.
+QString ringFaults(QWidget& window, QWidget& ring, const QWidget& control)
+{
+    const QRect inWindow(ring.mapTo(&window, QPoint(0, 0)), ring.size());
+    const QRect onScreen(window.mapToGlobal(inWindow.topLeft()), inWindow.size());
+    const QRect area = onScreen.adjusted(-1, -1, 1, 1);
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    const auto pixel = [&](QPoint inRing) { return shown.pixelColor(inRing + QPoint(1, 1)); };
+    const QVariant stored = control.property("norvelleFocusMarkRadius");
+    const double radius = stored.isValid() ? stored.toDouble() : 5;
+    const int corner = int(radius < 0 ? std::min(ring.width(), ring.height()) / 2 : radius + ringWidth) + 2;
+    const QRegion visible = ring.visibleRegion();
+    const QRect windowInRing = window.rect().translated(-inWindow.topLeft());
+    QString faults;
+    // Each side: where it starts, the way along it, and the way inward.
+    const std::array<std::tuple<QPoint, QPoint, QPoint, const char*>, 4> sides {{
+        {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), "top"},
+        {QPoint(0, ring.height() - 1), QPoint(1, 0), QPoint(0, -1), "bottom"},
+        {QPoint(0, 0), QPoint(0, 1), QPoint(1, 0), "left"},
+        {QPoint(ring.width() - 1, 0), QPoint(0, 1), QPoint(-1, 0), "right"},
+    }};
+    for (const auto& [start, along, inward, name] : sides) {
+        const int length = along.x() ? ring.width() : ring.height();
+        const int straight = length - 2 * corner;
+        if (straight < 4) {
+            continue;
         }
-        const QRect area = QRect(control.mapToGlobal(QPoint(0, 0)), control.size()).adjusted(-margin, -margin, margin, margin);
-        const QPoint ringAt(area.width() / 2, margin - 2);
-        const QPoint fillAt(margin + control.width() / 4, margin + 2);
-        // The place as it is with the keyboard elsewhere.
-        if (window.focusWidget() == &control && !pressTab(window).control) {
-            return std::nullopt;
-        }
-        const QImage before = screenshot(area);
-        for (int press = 0; press < 40 && window.focusWidget() != &control; ++press) {
-            if (!pressTab(window).control) {
-                return std::nullopt;
+        for (const int quarter : {1, 2, 3}) {
+            const QPoint edge = start + along * (corner + straight * quarter / 4);
+            if (!visible.contains(edge) || !visible.contains(edge + inward * (ringWidth - 1))) {
+                continue;
+            }
+            const QColor outer = pixel(edge);
+            const QColor inner = pixel(edge + inward * (ringWidth - 1));
+            const QColor inside = pixel(edge + inward * ringWidth);
+            const double againstFill = contrastRatio(inner, inside);
+            QString fault;
+            if (windowInRing.contains(edge - inward)) {
+                const QColor outside = pixel(edge - inward);
+                const double againstSurroundings = contrastRatio(outer, outside);
+                if (againstSurroundings < minimumFocusRingContrast) {
+                    fault += QStringLiteral(" ring %1 on %2: %3").arg(outer.name(), outside.name()).arg(againstSurroundings, 0, 'f', 2);
+                }
+            }
+            if (againstFill < minimumFocusRingContrast) {
+                fault += QStringLiteral(" ring %1 on the control's %2: %3").arg(inner.name(), inside.name()).arg(againstFill, 0, 'f', 2);
+            }
+            if (!fault.isEmpty()) {
+                faults += QStringLiteral("\n  %1 side:%2").arg(QString::fromLatin1(name), fault);
             }
         }
-        QImage after;
-        const bool ringed = window.focusWidget() == &control && waitUntil([&] {
-            after = screenshot(area);
-            return after.pixelColor(ringAt) != before.pixelColor(ringAt);
-        },
-                                waitMs);
-        if (!ringed) {
-            return std::nullopt;
+    }
+    return faults;
+}
+
+// Where the ring around `control` stands out too little once it has settled; "no ring" when
+// none shows.
+QString settledRingFaults(QWidget& window, const QWidget& control)
+{
+    QString faults;
+    waitUntil([&] {
+        QWidget* ring = shownRing(window);
+        faults = ring ? ringFaults(window, *ring, control) : QStringLiteral("no ring");
+        return faults.isEmpty();
+    },
+        3000);
+    return faults;
+}
+
+class FocusRingContrastX11Test : public TrayAppFixture {
+protected:
+    // Tabs through `window` until the keyboard comes round to a control it has reached before,
+    // and measures the ring at every stop; returns how many stops it found.
+    static int walk(QWidget& window, const QString& where)
+    {
+        // Frameless popovers included: the screen is read where the program put the window.
+        const auto placed = [&] { return serverPosition(&window) == window.geometry().topLeft(); };
+        if (!showWithKeyboard(window) || !waitUntil(placed, waitMs)) {
+            ADD_FAILURE() << where.toStdString() << " never had the keyboard";
+            return 0;
         }
-        const QColor ring = after.pixelColor(ringAt);
-        return RingContrast {contrastRatio(ring, before.pixelColor(ringAt)), contrastRatio(ring, before.pixelColor(fillAt))};
+        QList<QWidget*> reached;
+        for (int press = 0; press < mostStops; ++press) {
+            QWidget* from = window.focusWidget();
+            // A label's links take Tab one after another before the focus leaves it.
+            bool moved = false;
+            for (int link = 0; link < mostLinks && !moved; ++link) {
+                xdotool({"key", "Tab"});
+                moved = waitUntil([&] { return window.focusWidget() && window.focusWidget() != from; }, 1000);
+            }
+            if (!moved) {
+                // A single stop, or an editor that keeps Tab.
+                return int(reached.size());
+            }
+            QWidget* control = window.focusWidget();
+            if (reached.contains(control)) {
+                return int(reached.size());
+            }
+            reached << control;
+            // Editors show their caret instead.
+            if (qobject_cast<QTextEdit*>(control) || qobject_cast<QPlainTextEdit*>(control)) {
+                continue;
+            }
+            const QString faults = settledRingFaults(window, *control);
+            EXPECT_TRUE(faults.isEmpty()) << where.toStdString() << ", Tab " << press + 1 << " to "
+                                          << describe(*control).toStdString() << faults.toStdString();
+        }
+        ADD_FAILURE() << where.toStdString() << ": Tab never came round";
+        return int(reached.size());
+    }
+
+    static void close(QWidget& window)
+    {
+        window.close();
+        ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, waitMs));
+    }
+
+    // A note on cream paper, light in either look.
+    static std::shared_ptr<StickyNote> creamNote()
+    {
+        auto note = StickyNote::insert(PersistenceController::shared().viewContext());
+        note->setPlainText(QStringLiteral("Cream"));
+        note->setPaperColor(QStringLiteral("#FDFDF8"));
+        PersistenceController::shared().viewContext().save();
+        return note;
+    }
+
+    // Runs `check` in the light and then the dark look.
+    static void inEachLook(const std::function<void(const QString&)>& check)
+    {
+        for (const char* look : {"light", "dark"}) {
+            UserDefaults::standard().set(QStringLiteral("norvelle.appearance"), QString::fromLatin1(look));
+            check(QString::fromLatin1(look));
+        }
     }
 };
 
-TEST_F(FocusRingContrastX11Test, TheRingStandsOutAroundAPlainButtonAndAccentFilledControlsInBothLooks)
+TEST_F(FocusRingContrastX11Test, EveryStopOfTheWorkspaceAndTheClipStrip)
 {
-    // Set once launched: the first launch clears it.
-    app();
-    UserDefaults::standard().set("norvelle.openWorkspaceOnLaunch", true);
-    app().openMainWindow();
-    QWidget* workspace = app().mainAppWindowController()->window();
-    auto* toolbar = workspace->findChild<WorkspaceToolbar*>();
-    app().openSettings();
-    QWidget* settings = app().settingsWindowController()->window();
-    ToggleSwitch* on = static_cast<GeneralPane*>(app().settingsWindowController()->view()->form(SettingsPane::general))->openWorkspaceSwitch();
-    ASSERT_TRUE(on->isChecked());
-    const std::pair<QWidget*, QWidget*> controls[] = {
-        {workspace, toolbar->selectButton()},
-        {workspace, toolbar->newNoteButton()},
-        {settings, on},
+    creamNote();
+    runProgram("xclip", {"-selection", "clipboard"}, "a clip");
+    ASSERT_TRUE(waitUntil([&] { return app->clipboardMonitor().items().size() == 1; }, waitMs));
+    inEachLook([&](const QString& look) {
+        app->openMainWindow();
+        QWidget* workspace = app->mainAppWindowController()->window();
+        EXPECT_GT(walk(*workspace, look + " workspace"), 0);
+        close(*workspace);
+
+        app->toggleClipboardStrip();
+        Popover* strip = app->clipboardPopover();
+        ASSERT_TRUE(strip);
+        EXPECT_GT(walk(*strip, look + " clip strip"), 0);
+        app->closeClipboardPopover();
+        ASSERT_TRUE(waitUntil([&] { return !strip->isVisible(); }, waitMs));
+    });
+}
+
+TEST_F(FocusRingContrastX11Test, TheRingAroundANoteCardFollowsASwitchOfLook)
+{
+    creamNote();
+    UserDefaults::standard().set(QStringLiteral("norvelle.appearance"), QStringLiteral("light"));
+    app->openMainWindow();
+    QWidget* workspace = app->mainAppWindowController()->window();
+    ASSERT_TRUE(showWithKeyboard(*workspace));
+    const auto onACard = [&] {
+        QWidget* focus = workspace->focusWidget();
+        return focus && focus->parentWidget() && qobject_cast<NoteGridView*>(focus->parentWidget()->parentWidget());
     };
-    for (const char* look : {"light", "dark"}) {
-        UserDefaults::standard().set("norvelle.appearance", QString::fromLatin1(look));
-        for (const auto& [window, control] : controls) {
-            const std::optional<RingContrast> ring = ringContrast(*window, *control);
-            const std::string where = std::string(look) + " " + control->metaObject()->className();
-            ASSERT_TRUE(ring) << where << ": Tab left it unringed";
-            EXPECT_GE(ring->surroundings, 3.0) << where;
-            EXPECT_GE(ring->fill, 3.0) << where;
-        }
+    for (int press = 0; press < mostStops && !onACard(); ++press) {
+        ASSERT_TRUE(pressTab(*workspace).control);
     }
+    ASSERT_TRUE(onACard());
+    QWidget& card = *workspace->focusWidget();
+    EXPECT_TRUE(settledRingFaults(*workspace, card).isEmpty()) << "light";
+    // The window just above the ring, as the X server shows it: a switch reaches it a moment later.
+    const auto shownDark = [&] {
+        QWidget* ring = shownRing(*workspace);
+        const QPoint above = ring ? ring->mapToGlobal(QPoint(ring->width() / 2, -2)) : QPoint();
+        return QGuiApplication::primaryScreen()->grabWindow(0, above.x(), above.y(), 1, 1).toImage().pixelColor(0, 0).lightness() < 128;
+    };
+    for (const char* look : {"dark", "light"}) {
+        const bool dark = QString::fromLatin1(look) == QStringLiteral("dark");
+        UserDefaults::standard().set(QStringLiteral("norvelle.appearance"), QString::fromLatin1(look));
+        ASSERT_TRUE(waitUntil([&] { return shownDark() == dark; }, waitMs)) << look;
+        const QString faults = settledRingFaults(*workspace, card);
+        EXPECT_TRUE(faults.isEmpty()) << look << faults.toStdString();
+    }
+}
+
+TEST_F(FocusRingContrastX11Test, EveryStopOfEverySettingsPane)
+{
+    inEachLook([&](const QString& look) {
+        app->openSettings();
+        QWidget* settings = app->settingsWindowController()->window();
+        for (const SettingsPane pane : allSettingsPanes) {
+            app->settingsWindowController()->view()->setPane(pane);
+            EXPECT_GT(walk(*settings, look + " settings " + settingsPaneRawValue(pane)), 0);
+        }
+        close(*settings);
+    });
+}
+
+TEST_F(FocusRingContrastX11Test, EveryStopOfEveryOnboardingPage)
+{
+    inEachLook([&](const QString& look) {
+        app->showOnboarding();
+        QWidget* onboarding = app->onboardingWindowController()->window();
+        auto* view = onboarding->findChild<OnboardingView*>();
+        ASSERT_TRUE(view);
+        for (int page = 0; page < OnboardingView::pageCount; ++page) {
+            view->setPage(page);
+            EXPECT_GT(walk(*onboarding, look + " onboarding page " + QString::number(page)), 0);
+        }
+        close(*onboarding);
+    });
+}
+
+TEST_F(FocusRingContrastX11Test, EveryStopOfShareAndCollaborateAndOfANote)
+{
+    const std::shared_ptr<StickyNote> note = creamNote();
+    inEachLook([&](const QString& look) {
+        app->openCollaboration(*note);
+        QWidget* share = app->collaborationWindowController()->window();
+        EXPECT_GT(walk(*share, look + " share & collaborate"), 0);
+        close(*share);
+
+        app->openSticky(*note);
+        StickyWindowController* sticky = app->stickyControllers().controller(note->objectID().uriString());
+        ASSERT_TRUE(sticky);
+        // Its editor keeps Tab, until controls around it take the focus.
+        walk(*sticky->panel(), look + " note");
+        StickyToolbarPill* pill = sticky->toolbarPill();
+        const std::pair<const char*, std::function<Popover*()>> popovers[] = {
+            {"colors", [&] { return pill->colorsPopover(); }},
+            {"transparency", [&] { return pill->transparencyPopover(); }},
+        };
+        for (const auto& [name, popover] : popovers) {
+            ASSERT_TRUE(waitUntil([&] { return serverPosition(sticky->panel()) == sticky->panel()->geometry().topLeft(); }, waitMs));
+            ASSERT_TRUE(waitUntil([&] {
+                clickOn(pill->findChild<QAbstractButton*>(QString::fromLatin1(name)));
+                return waitUntil([&] { return popover() && popover()->isVisible(); }, 1000);
+            },
+                waitMs));
+            walk(*popover(), look + " note's " + name);
+            popover()->performClose();
+        }
+        app->closeStickyWindow(note->objectID().uriString());
+    });
 }
 
 } // namespace
