@@ -67,6 +67,12 @@ void ClipStripList::setSelectedIndex(int index)
     update();
 }
 
+// The clip Return pastes, highlighted; none while the index is past a shortened list.
+int ClipStripList::accessibleCurrentItem() const
+{
+    return m_selectedIndex >= 0 && m_selectedIndex < entries().size() ? m_selectedIndex : -1;
+}
+
 QSize ClipStripList::sizeHint() const
 {
     const int rows = int(entries().size());

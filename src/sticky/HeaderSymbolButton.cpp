@@ -51,7 +51,7 @@ void drawShareSymbol(QPainter& painter, QPointF c, const QPen& pen)
 
 } // namespace
 
-HeaderSymbolButton::HeaderSymbolButton(const QString& systemName, QWidget* parent)
+HeaderSymbolButton::HeaderSymbolButton(const QString& systemName, const QString& name, QWidget* parent)
     : QAbstractButton(parent)
     , m_systemName(systemName)
     , m_color(Qt::black)
@@ -59,6 +59,7 @@ HeaderSymbolButton::HeaderSymbolButton(const QString& systemName, QWidget* paren
     setFixedSize(28, 28);
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(name);
 }
 
 void HeaderSymbolButton::setSystemName(const QString& name)

@@ -99,8 +99,9 @@ WorkspaceToolbar::WorkspaceToolbar(WorkspaceView& workspace, QWidget* parent)
         QStringLiteral("square.grid.2x2"), [this] { return m_workspace.viewModeGrid(); }, viewSwitch);
     m_list = viewModeButton(
         QStringLiteral("list.bullet"), [this] { return !m_workspace.viewModeGrid(); }, viewSwitch);
+    m_grid->setAccessibleName(QStringLiteral("Grid"));
+    m_list->setAccessibleName(QStringLiteral("List"));
     for (PlainButton* button : {m_grid, m_list}) {
-        button->setAccessibleName(QStringLiteral("View"));
         button->setAccessibleDescription(QStringLiteral("Switch between grid and list"));
         pair->addWidget(button);
     }
