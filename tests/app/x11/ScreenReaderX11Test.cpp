@@ -157,7 +157,7 @@ protected:
         return names;
     }
 
-    static void addNote(ObjectContext& context, const QString& title, int minute)
+    static void addNote(ObjectContext& context, const QString& title, int minute, bool pinned = false)
     {
         auto note = StickyNote::insert(context);
         note->setId(QUuid::createUuid());
@@ -166,6 +166,7 @@ protected:
         note->setCreatedAt(QDateTime(QDate(2026, 3, 1), QTime(9, minute)));
         note->setUpdatedAt(QDateTime(QDate(2026, 3, 1), QTime(9, minute)));
         note->setVersion(1);
+        note->setIsPinned(pinned);
     }
 
     QProcessEnvironment m_environment;
@@ -179,7 +180,7 @@ TEST_F(ScreenReaderX11Test, TheWorkspaceAndTheClipStripNameEveryButtonAndListThe
 {
     {
         PersistenceController store;
-        addNote(store.viewContext(), QStringLiteral("Groceries"), 1);
+        addNote(store.viewContext(), QStringLiteral("Groceries"), 1, true);
         addNote(store.viewContext(), QStringLiteral("Trip plans"), 2);
         addNote(store.viewContext(), QStringLiteral("Reading list"), 3);
         ASSERT_FALSE(store.viewContext().save().has_value());
@@ -190,8 +191,9 @@ TEST_F(ScreenReaderX11Test, TheWorkspaceAndTheClipStripNameEveryButtonAndListThe
     });
     EXPECT_EQ(listItems(workspace), QStringList({"Reading list", "Trip plans", "Groceries"}));
     const QList<Accessible> buttons = showingButtons(workspace);
+    // Groceries is pinned: its chip above the notes is a button of its title.
     for (const char* name : {"New note", "Sort by Date modified", "Grid", "List", "Select", "Import", "Settings",
-             "New Folder", "All notes", "Clipboard history", "Trash"}) {
+             "New Folder", "All notes", "Clipboard history", "Trash", "Groceries"}) {
         EXPECT_TRUE(names(buttons).contains(name)) << name << " is not among " << names(buttons).join(", ").toStdString();
     }
     for (const Accessible& button : buttons) {
@@ -227,6 +229,22 @@ TEST_F(ScreenReaderX11Test, TheWorkspaceAndTheClipStripNameEveryButtonAndListThe
         }
     }
     for (const Accessible& button : showingButtons(strip)) {
+        EXPECT_FALSE(button.name.trimmed().isEmpty()) << "a button without a name at depth " << button.depth;
+    }
+}
+
+TEST_F(ScreenReaderX11Test, TheStickyHeaderAndPillNameTheirSymbolButtons)
+{
+    start();
+    const QList<Accessible> sticky = pressUntilRead("super+shift+n", [](const QList<Accessible>& found) {
+        return names(showingButtons(found)).contains("Paper color");
+    });
+    const QStringList buttons = names(showingButtons(sticky));
+    for (const char* name : {"Close", "Minimize", "Share", "Pin", "More", "Text style", "Checklist", "Table",
+             "Transparency", "Paper color"}) {
+        EXPECT_TRUE(buttons.contains(name)) << name << " is not among " << buttons.join(", ").toStdString();
+    }
+    for (const Accessible& button : showingButtons(sticky)) {
         EXPECT_FALSE(button.name.trimmed().isEmpty()) << "a button without a name at depth " << button.depth;
     }
 }
