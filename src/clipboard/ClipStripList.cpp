@@ -65,6 +65,7 @@ void ClipStripList::setSelectedIndex(int index)
         return;
     m_selectedIndex = index;
     update();
+    announceAccessibleCurrentItem(*this, accessibleCurrentItem());
 }
 
 // The clip Return pastes, highlighted; none while the index is past a shortened list.

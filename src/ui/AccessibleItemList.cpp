@@ -177,12 +177,23 @@ void AccessibleItemList::announceAccessibleItems(QWidget& list)
 
 void AccessibleItemList::announceAccessibleCurrentItem(QWidget& list, int index)
 {
-    if (!QAccessible::isActive() || index < 0 || !itemsOf(&list)->accessibleItemsHaveFocus()) {
+    if (!QAccessible::isActive() || index < 0) {
         return;
     }
-    QAccessibleEvent focused(&list, QAccessible::Focus);
-    focused.setChild(index);
-    QAccessible::updateAccessibility(&focused);
+    // Where the keyboard stays elsewhere (a search field above the list), the item becomes the
+    // current and selected one without the focus.
+    if (itemsOf(&list)->accessibleItemsHaveFocus()) {
+        QAccessibleEvent focused(&list, QAccessible::Focus);
+        focused.setChild(index);
+        QAccessible::updateAccessibility(&focused);
+        return;
+    }
+    QAccessible::State changed;
+    changed.active = true;
+    changed.selected = true;
+    QAccessibleStateChangeEvent current(&list, changed);
+    current.setChild(index);
+    QAccessible::updateAccessibility(&current);
 }
 
 } // namespace norvelle

@@ -24,7 +24,7 @@ public:
     // Whether the keyboard focus is on the current item.
     virtual bool accessibleItemsHaveFocus() const = 0;
 
-    // The keyboard moved onto item `index` of `list`.
+    // The keyboard moved onto item `index` of `list`: it has the focus, or is the one selected.
     static void announceAccessibleCurrentItem(QWidget& list, int index);
 
 protected:

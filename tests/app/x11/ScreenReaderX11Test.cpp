@@ -42,6 +42,9 @@ protected:
         m_environment = QProcessEnvironment::systemEnvironment();
         m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), printed[0]);
         m_environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        // A program of an earlier test may have left its session's accessibility bus named on
+        // the display, where the bus's registry would look first.
+        test::runProgram(QStringLiteral("xprop"), {"-root", "-remove", "AT_SPI_BUS"});
     }
 
     void TearDown() override
@@ -221,7 +224,12 @@ TEST_F(ScreenReaderX11Test, TheWorkspaceAndTheClipStripNameEveryButtonAndListThe
     }
 
     // The clip strip, met as the focus moves into it, the clip Return pastes selected.
-    const QList<Accessible> strip = readFocusedWindowAfter([] { test::xdotool({"key", "super+shift+v"}); });
+    // A press heard before the program learnt of the reader is pressed again (closing the strip),
+    // until the news of the strip's own focus is heard.
+    QList<Accessible> strip;
+    for (int press = 0; press < 4 && !names(showingButtons(strip)).contains("Open Norvelle →"); ++press) {
+        strip = readFocusedWindowAfter([] { test::xdotool({"key", "super+shift+v"}); });
+    }
     EXPECT_EQ(listItems(strip), QStringList({"second copied", "first copied"}));
     for (const Accessible& item : strip) {
         if (item.role == "list item") {
