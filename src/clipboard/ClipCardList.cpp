@@ -3,6 +3,7 @@
 #include "clipboard/ClipKindIcon.h"
 #include "clipboard/ClipThumbnailCache.h"
 #include "clipboard/RelativeTime.h"
+#include "ui/CurrentItemMark.h"
 #include "ui/RoundedPainting.h"
 #include "ui/SchemeColors.h"
 #include "ui/SymbolImage.h"
@@ -10,7 +11,11 @@
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTextOption>
 #include <QToolTip>
 
@@ -31,6 +36,7 @@ constexpr int buttonSide = 26;
 constexpr int buttonSymbol = 14;
 constexpr int buttonSpacing = 4;
 constexpr int titleLines = 2;
+constexpr int cardRadius = 12;
 // Room kept for the hover buttons whether or not they show, so titles do not re-wrap on hover.
 constexpr int buttonsWidth = 3 * buttonSide + 2 * buttonSpacing;
 
@@ -107,19 +113,129 @@ std::unique_ptr<QTextLayout> layoutTitle(const QString& title, qreal width, qrea
 
 ClipCardList::ClipCardList(QWidget* parent)
     : ClipListWidget(parent)
+    , m_currentMark(new CurrentItemMark(*this))
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    m_currentMark->setOnKeyboardArrival([this] { revealCurrent(); });
 }
 
 ClipCardList::~ClipCardList() = default;
 
+// The same clip stays current while it is listed, else the one now in its place.
 void ClipCardList::entriesChanged()
 {
     m_laidOutWidth = -1;
     layoutCards(width());
     updateGeometry();
+    const int same = indexOf(m_currentID);
+    const int count = int(entries().size());
+    m_current = count == 0 ? -1 : std::clamp(same >= 0 ? same : m_current, 0, count - 1);
+    m_currentID = m_current < 0 ? QUuid() : entries().at(m_current).id;
+    placeCurrentMark();
+}
+
+void ClipCardList::setCurrent(int index)
+{
+    if (index < 0 || index >= entries().size())
+        return;
+    const bool moved = index != m_current;
+    m_current = index;
+    m_currentID = entries().at(index).id;
+    placeCurrentMark();
+    if (moved)
+        announceAccessibleCurrentItem(*this, index);
+}
+
+// Within the part of the list the scroll area shows.
+void ClipCardList::placeCurrentMark()
+{
+    m_currentMark->place(itemRect(m_current), visibleRegion().boundingRect(), cardRadius);
+}
+
+void ClipCardList::revealCurrent()
+{
+    auto* area = parentWidget() ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget()) : nullptr;
+    const QRect card = itemRect(m_current);
+    if (area && !card.isEmpty())
+        area->ensureVisible(card.center().x(), card.center().y(), 0, card.height() / 2 + cardSpacing);
+    placeCurrentMark();
+}
+
+bool ClipCardList::accessibleItemsHaveFocus() const
+{
+    return m_currentMark->hasFocus();
+}
+
+void ClipCardList::moveEvent(QMoveEvent* event)
+{
+    ClipListWidget::moveEvent(event);
+    placeCurrentMark();
+}
+
+void ClipCardList::mousePressEvent(QMouseEvent* event)
+{
+    const Target target = targetAt(event->position().toPoint());
+    if (target.index >= 0) {
+        setCurrent(target.index);
+        m_currentMark->setFocus(Qt::MouseFocusReason);
+    }
+    ClipListWidget::mousePressEvent(event);
+}
+
+void ClipCardList::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (m_current < 0 || !CurrentItemMark::isItemKey(*event)) {
+        ClipListWidget::keyPressEvent(event);
+        return;
+    }
+    const QUuid id = m_currentID;
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        setCurrent(std::clamp(m_current + (key == Qt::Key_Up ? -1 : 1), 0, int(entries().size()) - 1));
+        revealCurrent();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        revealCurrent();
+        emit clicked(id, body);
+        break;
+    case Qt::Key_Delete:
+        emit clicked(id, int(Action::remove));
+        break;
+    case Qt::Key_F10:
+        openCurrentCardMenu();
+        break;
+    default:
+        ClipListWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ClipCardList::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() == QContextMenuEvent::Mouse || m_current < 0) {
+        ClipListWidget::contextMenuEvent(event);
+        return;
+    }
+    openCurrentCardMenu();
+}
+
+// The menu keys: the current card's buttons, as a menu at that card.
+void ClipCardList::openCurrentCardMenu()
+{
+    revealCurrent();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const Action action : offeredActions(m_current)) {
+        connect(menu->addAction(buttonHelp(action)), &QAction::triggered, this,
+            [this, id = m_currentID, action] { emit clicked(id, int(action)); });
+    }
+    menu->popup(mapToGlobal(itemRect(m_current).center()));
 }
 
 std::vector<ClipCardList::Card> ClipCardList::makeCards(int width) const
@@ -163,6 +279,7 @@ void ClipCardList::resizeEvent(QResizeEvent* event)
 {
     layoutCards(width());
     ClipListWidget::resizeEvent(event);
+    placeCurrentMark();
 }
 
 QRect ClipCardList::itemRect(int index) const
@@ -172,8 +289,11 @@ QRect ClipCardList::itemRect(int index) const
 
 QList<ClipCardList::Action> ClipCardList::actions(int index) const
 {
-    if (!isHovered(index))
-        return {};
+    return isHovered(index) ? offeredActions(index) : QList<Action>();
+}
+
+QList<ClipCardList::Action> ClipCardList::offeredActions(int index) const
+{
     QList<Action> shown;
     if (entries().at(index).offersSticky())
         shown << Action::newSticky;
@@ -244,10 +364,10 @@ void ClipCardList::paintItem(QPainter& painter, int index, const QDateTime& now)
 
     QColor fill = colors.overlay(0.08, 0.06);
     fill.setAlphaF(fill.alphaF() * (hovered ? 1.0f : 0.5f));
-    fillRounded(painter, bounds, 12, fill);
+    fillRounded(painter, bounds, cardRadius, fill);
     QColor border = colors.overlay(0.06, 0.1);
     border.setAlphaF(border.alphaF() * 0.5f);
-    strokeRounded(painter, bounds, 12, border, 0.5);
+    strokeRounded(painter, bounds, cardRadius, border, 0.5);
 
     const qreal centreY = bounds.center().y();
     const QRectF visual(bounds.left() + cardPadding, centreY - visualSide / 2.0, visualSide, visualSide);

@@ -17,11 +17,13 @@ ClipListWidget::ClipListWidget(QWidget* parent)
     : QWidget(parent)
 {
     setMouseTracking(true);
+    setAccessibleName(QStringLiteral("Clips"));
     // Thumbnails are decoded in the background: draw each one as it arrives.
     connect(&ClipThumbnailCache::shared(), &ClipThumbnailCache::thumbnailReady, this, [this](const QUuid& id) {
         if (const int index = indexOf(id); index >= 0)
             update(itemRect(index));
     });
+    exposeAccessibleItems(*this);
 }
 
 void ClipListWidget::setEntries(const QList<ClipEntry>& entries)
@@ -35,6 +37,12 @@ void ClipListWidget::setEntries(const QList<ClipEntry>& entries)
     else if (m_hoveredID && indexOf(*m_hoveredID) < 0)
         m_hoveredID.reset();
     update();
+    announceAccessibleItems(*this);
+}
+
+QString ClipListWidget::accessibleItemName(int index) const
+{
+    return m_entries.at(index).displayTitle().simplified();
 }
 
 bool ClipListWidget::isHovered(int index) const

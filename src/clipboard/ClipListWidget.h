@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clipboard/ClipEntry.h"
+#include "ui/AccessibleItemList.h"
 
 #include <QList>
 #include <QWidget>
@@ -14,8 +15,9 @@ namespace norvelle {
 // A list of clips drawn in one widget, item by item, only where exposed. It tracks the item
 // under the pointer (by clip id, cleared by any leave or hiding) and turns a press and release over the
 // same place into a click on the clip pressed, even when clips arrived in between and moved it.
-// Subclasses place and draw the items and their buttons.
-class ClipListWidget : public QWidget {
+// Subclasses place and draw the items and their buttons. Screen readers get the clips as a list
+// named by their titles.
+class ClipListWidget : public QWidget, public AccessibleItemList {
     Q_OBJECT
 public:
     // The part of an item outside its buttons.
@@ -31,6 +33,13 @@ public:
     int indexOf(const QUuid& id) const;
 
     virtual QRect itemRect(int index) const = 0;
+
+    int accessibleItemCount() const override { return int(m_entries.size()); }
+    QString accessibleItemName(int index) const override;
+    QRect accessibleItemRect(int index) const override { return itemRect(index); }
+    int accessibleCurrentItem() const override { return -1; }
+    bool accessibleItemSelected(int) const override { return false; }
+    bool accessibleItemsHaveFocus() const override { return false; }
 
     // The list in a frameless, vertically scrolling area that gives it the full width.
     QScrollArea* inScrollArea(QWidget* parent);

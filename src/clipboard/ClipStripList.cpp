@@ -65,6 +65,13 @@ void ClipStripList::setSelectedIndex(int index)
         return;
     m_selectedIndex = index;
     update();
+    announceAccessibleCurrentItem(*this, accessibleCurrentItem());
+}
+
+// The clip Return pastes, highlighted; none while the index is past a shortened list.
+int ClipStripList::accessibleCurrentItem() const
+{
+    return m_selectedIndex >= 0 && m_selectedIndex < entries().size() ? m_selectedIndex : -1;
 }
 
 QSize ClipStripList::sizeHint() const

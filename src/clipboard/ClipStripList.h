@@ -26,6 +26,9 @@ public:
 
     QSize sizeHint() const override;
 
+    int accessibleCurrentItem() const override;
+    bool accessibleItemSelected(int index) const override { return index == accessibleCurrentItem(); }
+
 protected:
     int partAt(int index, QPoint position) const override;
     QRect partRect(int index, int part) const override;

@@ -164,7 +164,10 @@ QWidget* ClipboardHistoryPane::makeList()
 {
     m_cards = new ClipCardList;
     connect(m_cards, &ClipCardList::clicked, this, &ClipboardHistoryPane::cardClicked);
-    return m_cards->inScrollArea(this);
+    QScrollArea* area = m_cards->inScrollArea(this);
+    // The current card is the cards' one Tab stop.
+    area->setFocusPolicy(Qt::NoFocus);
+    return area;
 }
 
 // The card itself and its copy button use the clip; delete asks nothing.

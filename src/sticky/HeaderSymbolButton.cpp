@@ -53,7 +53,7 @@ void drawShareSymbol(QPainter& painter, QPointF c, const QPen& pen)
 
 } // namespace
 
-HeaderSymbolButton::HeaderSymbolButton(const QString& systemName, QWidget* parent)
+HeaderSymbolButton::HeaderSymbolButton(const QString& systemName, const QString& name, QWidget* parent)
     : QAbstractButton(parent)
     , m_systemName(systemName)
     , m_color(Qt::black)
@@ -63,6 +63,7 @@ HeaderSymbolButton::HeaderSymbolButton(const QString& systemName, QWidget* paren
     // Reached from the keyboard (F6, then Tab); a click leaves the keyboard in the text.
     setFocusPolicy(Qt::TabFocus);
     setFocusMarkRadius(*this, -1);
+    setAccessibleName(name);
 }
 
 void HeaderSymbolButton::setSystemName(const QString& name)

@@ -6,11 +6,11 @@
 namespace norvelle {
 
 // A flat 28 × 28 button of the sticky header showing one small drawn symbol in one colour:
-// "star", "star.fill", "ellipsis" or "square.and.arrow.up".
+// "star", "star.fill", "ellipsis" or "square.and.arrow.up", and named for screen readers by `name`.
 class HeaderSymbolButton : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit HeaderSymbolButton(const QString& systemName, QWidget* parent = nullptr);
+    HeaderSymbolButton(const QString& systemName, const QString& name, QWidget* parent = nullptr);
 
     QString systemName() const { return m_systemName; }
     void setSystemName(const QString& name);

@@ -3,9 +3,8 @@
 namespace norvelle {
 
 ShareAnchorButton::ShareAnchorButton(QWidget* parent)
-    : HeaderSymbolButton(QStringLiteral("square.and.arrow.up"), parent)
+    : HeaderSymbolButton(QStringLiteral("square.and.arrow.up"), QStringLiteral("Share"), parent)
 {
-    setAccessibleName(QStringLiteral("Share"));
     setShareEnabled(true);
     connect(this, &QAbstractButton::clicked, this, [this] { emit optionsTapped(this); });
 }

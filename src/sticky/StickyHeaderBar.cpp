@@ -58,8 +58,8 @@ StickyHeaderBar::StickyHeaderBar(const StickyState& state, QWidget* parent)
     , m_close(new HeaderDot(QColor::fromRgbF(1.0f, 0.36f, 0.32f), QStringLiteral("Close"), this))
     , m_minimize(new HeaderDot(QColor::fromRgbF(1.0f, 0.79f, 0.24f), QStringLiteral("Minimize"), this))
     , m_share(new ShareAnchorButton)
-    , m_pin(new HeaderSymbolButton(QStringLiteral("star")))
-    , m_more(new HeaderSymbolButton(QStringLiteral("ellipsis")))
+    , m_pin(new HeaderSymbolButton(QStringLiteral("star"), QStringLiteral("Pin")))
+    , m_more(new HeaderSymbolButton(QStringLiteral("ellipsis"), QStringLiteral("More")))
     , m_capsule(new QWidget(this))
 {
     setFixedHeight(stripHeight);
@@ -127,6 +127,7 @@ void StickyHeaderBar::refresh()
     m_share->setColor(icon);
     m_more->setColor(icon);
     m_pin->setSystemName(pinned ? QStringLiteral("star.fill") : QStringLiteral("star"));
+    m_pin->setAccessibleName(pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
     const QColor star = QColor::fromRgbF(1.0f, 0.7f, 0.0f);
     m_pin->setColor(pinned ? star : icon);
     // On paper close to the star's own amber (orange paper) the star takes the icon colour's edge.

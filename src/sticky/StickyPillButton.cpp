@@ -10,8 +10,8 @@
 
 namespace norvelle {
 
-StickyPillButton::StickyPillButton(Label kind, const QString& label, qreal fontSize, QFont::Weight weight,
-    QSize frame, QWidget* parent)
+StickyPillButton::StickyPillButton(Label kind, const QString& label, const QString& name, qreal fontSize,
+    QFont::Weight weight, QSize frame, QWidget* parent)
     : QAbstractButton(parent)
     , m_kind(kind)
     , m_label(label)
@@ -27,7 +27,7 @@ StickyPillButton::StickyPillButton(Label kind, const QString& label, qreal fontS
         setFont(viewFont(fontSize, weight));
         setText(label);
     }
-    setAccessibleName(label);
+    setAccessibleName(name);
 }
 
 void StickyPillButton::setInk(const QColor& ink)

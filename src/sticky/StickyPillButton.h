@@ -6,15 +6,16 @@
 namespace norvelle {
 
 // A button of the sticky toolbar pill: "Aa", a drawn symbol, or the colour wheel with the
-// paper's dot, in a fixed frame that is clickable all over. No bezel, no hover change.
+// paper's dot, in a fixed frame that is clickable all over. No bezel, no hover change. `name` is
+// what screen readers call it.
 class StickyPillButton : public QAbstractButton {
 public:
     enum class Label { text,
         symbol,
         colorWheel };
 
-    StickyPillButton(Label kind, const QString& label, qreal fontSize, QFont::Weight weight, QSize frame,
-        QWidget* parent = nullptr);
+    StickyPillButton(Label kind, const QString& label, const QString& name, qreal fontSize, QFont::Weight weight,
+        QSize frame, QWidget* parent = nullptr);
 
     void setInk(const QColor& ink);
     QColor ink() const { return m_ink; }

@@ -43,13 +43,13 @@ StickyToolbarPill::StickyToolbarPill(const void* editor, QWidget* parent)
     row->setContentsMargins(7, 5, 7, 5);
     row->setSpacing(3);
     using Label = StickyPillButton::Label;
-    m_aaButton = addButton(QStringLiteral("aa"), new StickyPillButton(Label::text, QStringLiteral("Aa"), 15, QFont::DemiBold, {32, 28}, m_capsule));
-    auto* checklist = addButton(QStringLiteral("checklist"), new StickyPillButton(Label::symbol, QStringLiteral("checklist"), 14, QFont::DemiBold, {30, 28}, m_capsule));
-    m_tableButton = addButton(QStringLiteral("table"), new StickyPillButton(Label::symbol, QStringLiteral("tablecells"), 14, QFont::DemiBold, {30, 28}, m_capsule));
+    m_aaButton = addButton(QStringLiteral("aa"), new StickyPillButton(Label::text, QStringLiteral("Aa"), QStringLiteral("Text style"), 15, QFont::DemiBold, {32, 28}, m_capsule));
+    auto* checklist = addButton(QStringLiteral("checklist"), new StickyPillButton(Label::symbol, QStringLiteral("checklist"), QStringLiteral("Checklist"), 14, QFont::DemiBold, {30, 28}, m_capsule));
+    m_tableButton = addButton(QStringLiteral("table"), new StickyPillButton(Label::symbol, QStringLiteral("tablecells"), QStringLiteral("Table"), 14, QFont::DemiBold, {30, 28}, m_capsule));
     auto* transparency = addButton(QStringLiteral("transparency"),
-        new StickyPillButton(Label::symbol, QStringLiteral("circle.righthalf.filled"), 15,
+        new StickyPillButton(Label::symbol, QStringLiteral("circle.righthalf.filled"), QStringLiteral("Transparency"), 15,
             QFont::Normal, {30, 28}, m_capsule));
-    m_colorsButton = new StickyPillButton(Label::colorWheel, QStringLiteral("colors"), 0, QFont::Normal, {30, 28}, m_capsule);
+    m_colorsButton = new StickyPillButton(Label::colorWheel, QStringLiteral("colors"), QStringLiteral("Paper color"), 0, QFont::Normal, {30, 28}, m_capsule);
     m_colorsButton->setObjectName(QStringLiteral("colors"));
     for (StickyPillButton* button : {m_aaButton, checklist, m_tableButton, transparency}) {
         row->addWidget(button);

@@ -4,6 +4,7 @@
 #include "ui/RoundedPainting.h"
 #include "ui/SymbolImage.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -24,6 +25,17 @@ PlainButton::PlainButton(const QString& text, Style style, QWidget* parent)
         setFocusMarkRadius(*this, m_style.radius);
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+bool PlainButton::event(QEvent* event)
+{
+    // A name given outright stays: only one that came from the last tooltip follows the next.
+    if (event->type() == QEvent::ToolTipChange && text().isEmpty()
+        && (accessibleName().isEmpty() || accessibleName() == m_toolTipName)) {
+        m_toolTipName = toolTip();
+        setAccessibleName(m_toolTipName);
+    }
+    return QAbstractButton::event(event);
 }
 
 QSize PlainButton::sizeHint() const

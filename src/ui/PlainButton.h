@@ -8,7 +8,8 @@ namespace norvelle {
 
 // A borderless button: a symbol, a text or both, and an optional mark after them (a menu's
 // chevron), with padding, an optional minimum height and an optional filled shape behind, which
-// covers that height and may carry a hairline border.
+// covers that height and may carry a hairline border. One with a symbol alone is named for screen
+// readers by its tooltip.
 class PlainButton : public QAbstractButton {
 public:
     struct Style {
@@ -37,6 +38,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -44,6 +46,7 @@ protected:
 private:
     Style m_style;
     bool m_hovered = false;
+    QString m_toolTipName;
 };
 
 } // namespace norvelle

@@ -22,6 +22,7 @@ SearchField::SearchField(const QString& placeholder, Metrics metrics, SchemeColo
     m_lineEdit = new QLineEdit(this);
     m_lineEdit->setFrame(false);
     m_lineEdit->setPlaceholderText(placeholder);
+    m_lineEdit->setAccessibleName(placeholder);
     m_lineEdit->setFont(viewFont(metrics.fontSize));
     m_lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette transparent = m_lineEdit->palette();
@@ -34,6 +35,7 @@ SearchField::SearchField(const QString& placeholder, Metrics metrics, SchemeColo
         return;
     }
     m_clearButton = new PlainButton({}, {.font = viewFont(metrics.symbolSize), .color = secondary, .symbol = QStringLiteral("xmark.circle.fill"), .symbolSize = metrics.symbolSize}, this);
+    m_clearButton->setAccessibleName(QStringLiteral("Clear search"));
     m_clearButton->hide();
     layout->addWidget(m_clearButton);
     connect(m_clearButton, &QAbstractButton::clicked, m_lineEdit, &QLineEdit::clear);

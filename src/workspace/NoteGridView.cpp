@@ -1,7 +1,7 @@
 #include "workspace/NoteGridView.h"
 
 #include "core/SearchText.h"
-#include "ui/KeyboardFocusMark.h"
+#include "ui/CurrentItemMark.h"
 #include "workspace/NoteActions.h"
 #include "workspace/NoteCard.h"
 #include "workspace/NoteRow.h"
@@ -21,30 +21,23 @@
 
 namespace norvelle {
 
-namespace {
-
-// Room kept between the current note's mark and the edges of the view, for its focus ring.
-constexpr int markRoom = 5;
-
-} // namespace
-
 NoteGridView::NoteGridView(WorkspaceView& workspace, QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_workspace(workspace)
-    , m_currentMark(new QWidget(viewport()))
+    , m_currentMark(new CurrentItemMark(*viewport()))
 {
     setFrameShape(QFrame::NoFrame);
+    setAccessibleName(QStringLiteral("Notes"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
     // The mark is the notes' Tab stop, there while a note is listed.
     setFocusPolicy(Qt::NoFocus);
-    m_currentMark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_currentMark->setFocusPolicy(Qt::StrongFocus);
-    m_currentMark->installEventFilter(this);
+    m_currentMark->setOnKeyboardArrival([this] { scrollIntoSight(m_current); });
     connect(&workspace.index(), &WorkspaceNoteIndex::notesChanged, this, [this] { m_cardLayouts.clear(); });
     refresh();
+    exposeAccessibleItems(*this);
 }
 
 void NoteGridView::refresh()
@@ -65,6 +58,7 @@ void NoteGridView::refresh()
     followCurrentNote(anotherList);
     revealPendingNote();
     viewport()->update();
+    announceAccessibleItems(*this);
 }
 
 void NoteGridView::followCurrentNote(bool anotherList)
@@ -93,24 +87,34 @@ void NoteGridView::setCurrent(int index)
     if (index < 0 || index >= count()) {
         return;
     }
+    const bool moved = index != m_current;
     m_current = index;
     m_currentId = m_notes[size_t(index)]->identity();
     placeCurrentMark();
+    if (moved) {
+        announceAccessibleCurrentItem(*this, index);
+    }
 }
 
 void NoteGridView::placeCurrentMark()
 {
-    m_currentMark->setVisible(m_current >= 0);
-    if (m_current < 0) {
-        return;
-    }
-    // Kept inside the view, so that the ring is drawn there, around the part of the note in sight.
-    const QRect cell = itemRect(m_current);
-    const int lowest = markRoom;
-    const int highest = std::max(lowest, viewport()->height() - markRoom);
-    m_currentMark->setGeometry(QRect(QPoint(cell.left(), std::clamp(cell.top(), lowest, highest)),
-        QPoint(cell.right(), std::clamp(cell.bottom(), lowest, highest))));
-    setFocusMarkRadius(*m_currentMark, m_grid ? NoteCard::cornerRadius : NoteRow::cornerRadius);
+    m_currentMark->place(m_current < 0 ? QRect() : itemRect(m_current), viewport()->rect(),
+        m_grid ? NoteCard::cornerRadius : NoteRow::cornerRadius);
+}
+
+QString NoteGridView::accessibleItemName(int index) const
+{
+    return m_notes[size_t(index)]->displayTitle;
+}
+
+QRect NoteGridView::accessibleItemRect(int index) const
+{
+    return itemRect(index).translated(viewport()->pos());
+}
+
+bool NoteGridView::accessibleItemsHaveFocus() const
+{
+    return m_currentMark->hasFocus();
 }
 
 bool NoteGridView::focusFirstNote()
@@ -149,9 +153,8 @@ int NoteGridView::currentAfter(int key) const
 
 void NoteGridView::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
-    if (m_current < 0 || (modifiers != Qt::NoModifier && !(key == Qt::Key_F10 && modifiers == Qt::ShiftModifier))) {
+    if (m_current < 0 || !CurrentItemMark::isItemKey(*event)) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
@@ -188,16 +191,6 @@ void NoteGridView::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-}
-
-bool NoteGridView::eventFilter(QObject* watched, QEvent* event)
-{
-    // Tabbed to, the current note comes into sight; a click has just made the note under it current.
-    if (watched == m_currentMark && event->type() == QEvent::FocusIn
-        && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
-        scrollIntoSight(m_current);
-    }
-    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void NoteGridView::scrollContentsBy(int dx, int dy)

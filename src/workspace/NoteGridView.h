@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AccessibleItemList.h"
 #include "workspace/MainSection.h"
 #include "workspace/NoteCard.h"
 #include "workspace/NoteCellState.h"
@@ -16,6 +17,7 @@ class QMenu;
 
 namespace norvelle {
 
+class CurrentItemMark;
 class WorkspaceView;
 
 // The notes of the detail column as a grid of cards (adaptive columns at least 200 points
@@ -24,7 +26,7 @@ class WorkspaceView;
 // smoothly as ten. The notes are one Tab stop: the arrows walk the current note through the
 // cells, Home and End take it to the first and last note, Return opens it, Space selects it in
 // selection mode and the menu keys open its menu.
-class NoteGridView : public QAbstractScrollArea {
+class NoteGridView : public QAbstractScrollArea, public AccessibleItemList {
     Q_OBJECT
 public:
     static constexpr int padding = 14;
@@ -50,6 +52,13 @@ public:
     // The keyboard on the first note shown; false when there is none.
     bool focusFirstNote();
 
+    int accessibleItemCount() const override { return count(); }
+    QString accessibleItemName(int index) const override;
+    QRect accessibleItemRect(int index) const override;
+    int accessibleCurrentItem() const override { return m_current; }
+    bool accessibleItemSelected(int index) const override { return cellState(index).selected; }
+    bool accessibleItemsHaveFocus() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -62,7 +71,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int itemHeight() const;
@@ -94,7 +102,7 @@ private:
     int m_current = -1;
     QString m_currentId;
     // Holds the keyboard focus over the current note, so that the program's focus ring marks it.
-    QWidget* m_currentMark;
+    CurrentItemMark* m_currentMark;
     bool m_wordsRequested = false;
     // The cards' layouts, so that a scrolled frame or a narrowed search only draws. Keyed by
     // entry, which lives until the notes change.

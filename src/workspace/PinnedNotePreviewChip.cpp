@@ -20,6 +20,13 @@ PinnedNotePreviewChip::PinnedNotePreviewChip(std::shared_ptr<StickyNote> note, Q
     setFixedSize(200, 48);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this] { NoteActions::openSticky(*m_note); });
+    refresh();
+}
+
+void PinnedNotePreviewChip::refresh()
+{
+    setAccessibleName(displayTitle(*m_note));
+    update();
 }
 
 void PinnedNotePreviewChip::paintEvent(QPaintEvent*)

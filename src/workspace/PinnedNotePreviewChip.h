@@ -17,6 +17,8 @@ public:
 
     const std::shared_ptr<StickyNote>& note() const { return m_note; }
     QSize sizeHint() const override { return QSize(200, 48); }
+    // Shows the note as it is now, and names the chip for screen readers by its title.
+    void refresh();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -268,7 +268,7 @@ void WorkspaceDetailColumn::refreshPinnedStrip()
     m_pinnedStrip->setVisible(!pinned.empty());
     if (shown == m_pinnedShown) {
         for (PinnedNotePreviewChip* chip : m_pinnedStrip->findChildren<PinnedNotePreviewChip*>()) {
-            chip->update();
+            chip->refresh();
         }
         return;
     }

@@ -100,10 +100,11 @@ WorkspaceToolbar::WorkspaceToolbar(WorkspaceView& workspace, QWidget* parent)
         QStringLiteral("square.grid.2x2"), [this] { return m_workspace.viewModeGrid(); }, viewSwitch);
     m_list = viewModeButton(
         QStringLiteral("list.bullet"), [this] { return !m_workspace.viewModeGrid(); }, viewSwitch);
+    m_grid->setAccessibleName(QStringLiteral("Grid"));
+    m_list->setAccessibleName(QStringLiteral("List"));
     m_viewModes = new OneTabStopButtons(this);
     for (PlainButton* button : {m_grid, m_list}) {
         m_viewModes->add(button);
-        button->setAccessibleName(QStringLiteral("View"));
         button->setAccessibleDescription(QStringLiteral("Switch between grid and list"));
         pair->addWidget(button);
     }

@@ -1,5 +1,6 @@
 // The workspace by keyboard alone: Tab, the arrows, Return, the menu keys and Ctrl+F pressed by
 // xdotool on a real window, with the program's focus ring and its Return on a focused button.
+#include "clipboard/ClipCardList.h"
 #include "clipboard/ClipboardHistoryPane.h"
 #include "platform/LoginItem.h"
 #include "store/StickyNote.h"
@@ -371,4 +372,58 @@ TEST_F(WorkspaceKeyboardX11Test, TheSidebarIsOneStopWalkedByTheArrowsAndTabFollo
     }
     ASSERT_TRUE(press("Return", [&] { return workspace.selectedFolderSlug() == "projects"; }));
     ASSERT_TRUE(press("Up", [&] { return focused() == sidebar->folderRow("ideas"); }));
+}
+
+TEST_F(WorkspaceKeyboardX11Test, TheClipCardsAreOneRingedStopWalkedByTheArrowsUsedByReturnAndDeletedByDelete)
+{
+    QList<ClipEntry> clips;
+    for (const char* text : {"clip a", "clip b", "clip c"}) {
+        ClipEntry clip;
+        clip.id = QUuid::createUuid();
+        clip.text = QString::fromUtf8(text);
+        clip.sourceApp = QStringLiteral("Tests");
+        clip.createdAt = QDateTime::currentDateTime();
+        clips << clip;
+    }
+    m_app.monitor.setItems(clips);
+    WorkspaceView& workspace = open();
+    workspace.setShowClipboardHistory(true);
+    ClipCardList* cards = workspace.clipboardPane()->cards();
+    const auto inCards = [&] { return focused() && cards->isAncestorOf(focused()); };
+    const auto currentText = [&] { return cards->currentIndex() < 0 ? QString() : cards->entries().at(cards->currentIndex()).text; };
+
+    const test::TabStep reached = tabInto(cards);
+    ASSERT_TRUE(reached.control) << "Tab never reached the clips";
+    EXPECT_TRUE(reached.marked) << "the current clip is not ringed";
+    EXPECT_EQ(currentText(), "clip a");
+    ASSERT_TRUE(press("Down", [&] { return cards->currentIndex() == 1; }));
+    ASSERT_TRUE(press("Down", [&] { return cards->currentIndex() == 2; }));
+    ASSERT_TRUE(press("Down", [] { return true; }));
+    ASSERT_TRUE(press("Up", [&] { return cards->currentIndex() == 1; }));
+    ASSERT_TRUE(press("Return", [&] { return m_app.pasteboard.string() == "clip b"; }));
+
+    // The next clip takes the place of the one deleted, and the keyboard stays on the cards.
+    ASSERT_TRUE(press("Delete", [&] { return m_app.monitor.items().size() == 2; }));
+    EXPECT_EQ(currentText(), "clip c");
+    EXPECT_TRUE(inCards());
+
+    // The menu keys give the card's buttons at the card.
+    const auto menuAtCurrentCard = [&] {
+        const QRect card(cards->mapToGlobal(cards->itemRect(cards->currentIndex()).topLeft()), cards->itemRect(cards->currentIndex()).size());
+        return card.contains(QApplication::activePopupWidget()->geometry().topLeft());
+    };
+    ASSERT_TRUE(press("shift+F10", [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
+    EXPECT_TRUE(menuAtCurrentCard());
+    ASSERT_TRUE(press("Escape", [] { return !QApplication::activePopupWidget(); }));
+    EXPECT_TRUE(inCards());
+    ASSERT_TRUE(press("Menu", [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
+    EXPECT_TRUE(menuAtCurrentCard());
+    ASSERT_TRUE(press("Down", [] { return true; }));
+    ASSERT_TRUE(press("Return", [&] { return m_app.calls.contains("createNewSticky:clip c"); }));
+
+    // One stop for all the clips: the next Tab goes on past them.
+    ASSERT_TRUE(test::waitUntil([&] { return inCards(); }, waitMs));
+    const test::TabStep next = test::pressTab(*m_view);
+    ASSERT_TRUE(next.control);
+    EXPECT_FALSE(cards->isAncestorOf(next.control)) << "Tab stayed among the clips";
 }
