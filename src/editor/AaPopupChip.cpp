@@ -1,6 +1,7 @@
 #include "editor/AaPopupChip.h"
 
 #include "editor/AaPopupLook.h"
+#include "ui/KeyboardFocusMark.h"
 #include "ui/SymbolGlyph.h"
 #include "ui/ViewFont.h"
 
@@ -18,7 +19,9 @@ AaPopupChip::AaPopupChip(const QString& text, Look look, bool dark, QWidget* par
     setText(text);
     setFont(viewFont(m_look.fontSize, m_look.weight));
     setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it, a click leaves the keyboard where it was (with the note's text).
+    setFocusPolicy(Qt::TabFocus);
+    setFocusMarkRadius(*this, m_look.radius);
     setSizePolicy(m_look.width > 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (m_look.width > 0) {
         setFixedWidth(m_look.width);

@@ -2,6 +2,7 @@
 
 #include "editor/AaPopupLook.h"
 #include "ui/HueWheel.h"
+#include "ui/KeyboardFocusMark.h"
 #include "ui/ViewFont.h"
 
 #include <QPainter>
@@ -15,7 +16,9 @@ AaPopupColorButton::AaPopupColorButton(const QString& title, bool dark, QWidget*
 {
     setText(title);
     setFont(viewFont(10.5, QFont::DemiBold));
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it, a click leaves the keyboard where it was (with the note's text).
+    setFocusPolicy(Qt::TabFocus);
+    setFocusMarkRadius(*this, 6);
     setFixedHeight(24);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -15,7 +15,8 @@ AaPopupDisclosureButton::AaPopupDisclosureButton(bool dark, QWidget* parent)
 {
     setText(QStringLiteral("More options"));
     setFont(viewFont(11, QFont::Medium));
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it, a click leaves the keyboard where it was (with the note's text).
+    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(28);
 }
 

@@ -14,7 +14,8 @@ AaPopupStyleButton::AaPopupStyleButton(const QString& style, bool dark, QWidget*
 {
     setText(style);
     setFont(viewFont(13, QFont::DemiBold));
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it, a click leaves the keyboard where it was (with the note's text).
+    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(34);
 }
 

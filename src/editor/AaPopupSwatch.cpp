@@ -1,6 +1,7 @@
 #include "editor/AaPopupSwatch.h"
 
 #include "ui/HexColor.h"
+#include "ui/KeyboardFocusMark.h"
 
 #include <QPainter>
 
@@ -12,7 +13,9 @@ AaPopupSwatch::AaPopupSwatch(const QString& hex, int diameter, QSize area, QWidg
     , m_diameter(diameter)
     , m_area(area)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it, a click leaves the keyboard where it was (with the note's text).
+    setFocusPolicy(Qt::TabFocus);
+    setFocusMarkRadius(*this, -1);
     setFixedSize(area);
     setAccessibleName(hex);
 }

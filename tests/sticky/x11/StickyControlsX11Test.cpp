@@ -280,6 +280,48 @@ TEST_F(StickyControlsX11Test, F6ReachesTheNotesControlsInScreenOrderEachRingedAn
         << textView().toPlainText().toStdString();
 }
 
+TEST_F(StickyControlsX11Test, TabWalksTheClickedFormatPopupInScreenOrderEachRingedAndLettersStillReachTheNote)
+{
+    markKeyboardFocus();
+    open("Plan");
+    ASSERT_FALSE(HasFatalFailure());
+    pressKeys("ctrl+Home shift+End");
+    AaPopupView* popup = openFormatPopup();
+    ASSERT_TRUE(popup);
+    Popover& popover = *pill()->aaPopover();
+    const QStringList compact {"bold", "italic", "underline", "strike", "highlighter", "highlightPalette",
+        "style.Title", "style.Heading", "style.Body", "fontSize.minus", "fontSize.field", "fontSize.plus", "disclosure"};
+    for (const QString& name : compact) {
+        const test::TabStep step = test::pressTab(popover);
+        ASSERT_EQ(step.control, popup->findChild<QWidget*>(name)) << name.toStdString();
+        EXPECT_TRUE(step.marked) << name.toStdString() << " reached with no ring";
+    }
+    // The disclosure opens the sections, and Tab goes on into them; Shift+Tab goes back.
+    pressKeys("space");
+    ASSERT_TRUE(test::waitUntil([&] { return popup->model().expanded(); }, waitMs));
+    popup->finishAnimation();
+    EXPECT_EQ(test::pressTab(popover).control, popup->findChild<QWidget*>("fullStyle.Title"));
+    pressKeys("shift+Tab shift+Tab");
+    ASSERT_TRUE(test::waitUntil([&] { return popup->findChild<QWidget*>("fontSize.plus")->hasFocus(); }, waitMs));
+    pressKeys("Tab Tab space");
+    EXPECT_TRUE(test::waitUntil([&] { return storedBody().contains("\\fs44"); }, waitMs)) << storedBody().toStdString();
+
+    // A letter goes on to the note, and Escape gives the keyboard back to the text.
+    pressKeys("x");
+    EXPECT_TRUE(test::waitUntil([&] { return textView().toPlainText() == "x"; }, waitMs)) << textView().toPlainText().toStdString();
+    pressKeys("Escape");
+    EXPECT_TRUE(test::waitUntil([&] { return !popover.isVisible() && textView().hasFocus(); }, waitMs));
+
+    // Opened from the keyboard, it gives the keyboard back to "Aa", still ringed. A popover that
+    // just closed does not reopen at once.
+    test::waitUntil([] { return false; }, 600);
+    pressKeys("F6 Tab Tab Tab Tab Tab space");
+    ASSERT_TRUE(test::waitUntil([&] { return popover.isVisible(); }, waitMs));
+    pressKeys("Escape");
+    EXPECT_TRUE(test::waitUntil([&] { return !popover.isVisible() && pillButton("aa")->hasFocus(); }, waitMs));
+    EXPECT_TRUE(showsKeyboardFocus(*pillButton("aa")));
+}
+
 TEST_F(StickyControlsX11Test, InATableCellTabPassesOverTheTableButtonBothWays)
 {
     openWithNewTable("Rota");

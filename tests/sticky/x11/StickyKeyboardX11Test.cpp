@@ -21,6 +21,7 @@ constexpr int waitMs = 20000;
 
 struct StoredNote {
     QString plainText;
+    QByteArray content;
     QString paperColor;
     double opacity = 0;
     bool isArchived = false;
@@ -85,7 +86,7 @@ protected:
             return {};
         }
         const std::shared_ptr<StickyNote>& note = notes.front();
-        return {note->plainText(), note->paperColor(), note->opacity(), note->isArchived()};
+        return {note->plainText(), note->content(), note->paperColor(), note->opacity(), note->isArchived()};
     }
 
     static bool storedTextBecomes(const QString& text)
@@ -141,4 +142,29 @@ TEST_F(StickyKeyboardX11Test, PaperAndTransparencyAreChosenFromTheKeyboardAndEsc
     press("Escape Escape");
     type("a");
     EXPECT_TRUE(storedTextBecomes("Plaan")) << stored().plainText.toStdString();
+}
+
+TEST_F(StickyKeyboardX11Test, TheFormatPopupIsWalkedFromTheKeyboardAndEscapeGivesTheKeyboardBackStepByStep)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewNote());
+    type("Plan");
+    ASSERT_TRUE(storedTextBecomes("Plan"));
+
+    // "Aa" follows the five header buttons; in its popup the first Tab reaches bold.
+    press("shift+Home F6 Tab Tab Tab Tab Tab Return");
+    press("Tab space");
+    EXPECT_TRUE(test::waitUntil([] { return stored().content.contains("\\b Plan"); }, waitMs)) << stored().content.toStdString();
+
+    // Past italic, underline, strike and the highlighter to the highlight colours: their palette
+    // takes the keyboard in turn, and its second colour is the one the highlighter then lays.
+    press("Tab Tab Tab Tab Tab Return");
+    press("Tab Tab space");
+    press("shift+Tab space");
+    EXPECT_TRUE(test::waitUntil([] { return stored().content.contains("\\red173\\green255\\blue47"); }, waitMs))
+        << stored().content.toStdString();
+
+    // Escape closes the popup onto "Aa", the next one goes back to the text, the selection kept.
+    press("Escape Escape End");
+    type(" done");
+    EXPECT_TRUE(storedTextBecomes("Plan done")) << stored().plainText.toStdString();
 }
