@@ -89,7 +89,6 @@ void RichTextEditorCoordinator::applyDefaultTextColor(const QColor& color)
     QPalette palette = view->palette();
     palette.setColor(QPalette::Text, color);
     view->setPalette(palette);
-    view->setChecklistBaseTextColor(color);
     m_appliedDefaultTextColor = color;
 }
 

@@ -53,8 +53,6 @@ public:
     static constexpr qreal minimumColumnPercent = 8;
 
     void setDelegate(StickyTextViewDelegate* delegate) { m_delegate = delegate; }
-    // What a checklist line's text becomes after its box is clicked.
-    void setChecklistBaseTextColor(const QColor& color) { m_checklistBaseTextColor = color; }
     // Draws the scroll bar as a thin bar in the text's colour, faint, on no track of its own.
     void setScrollBarInk(const QColor& ink);
     // The colours tables are drawn in: the paper's, never stored in the note.
@@ -131,7 +129,6 @@ private:
     void refreshHighlightInk();
 
     StickyTextViewDelegate* m_delegate = nullptr;
-    QColor m_checklistBaseTextColor = palette().color(QPalette::Text);
     TableGrid::Colors m_tableColors;
     bool m_pastedTableAwaitsLayout = false;
     QPointer<QTextTable> m_resizeTable;

@@ -36,7 +36,9 @@ void StickyTextView::toggleChecklistItem(int lineStart)
     TextStorage storage(*document());
     const TextRange line = storage.lineRange(lineStart);
     const TextRange body = TextStorage::withoutLineBreak(line, storage.text(line));
-    ChecklistEditing checklists(storage, m_checklistBaseTextColor, QColor(0x0A, 0x84, 0xFF));
+    // The item's text stays default text, with no colour of its own: the view draws it in the
+    // paper's ink, so it stays readable on any paper chosen later.
+    ChecklistEditing checklists(storage, QColor(), QColor(0x0A, 0x84, 0xFF));
     const std::optional<bool> checked = checklists.checklistMarkerState(line.start, body.length);
     if (!checked)
         return;

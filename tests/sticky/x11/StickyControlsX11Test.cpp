@@ -863,6 +863,10 @@ TEST_F(StickyControlsX11Test, CtrlReturnTicksAndOpensTheBoxOfTheCaretsLineAsACli
     EXPECT_EQ(ChecklistEditing(storage).checklistMarkerState(0, 6), false) << "a drawn open box";
     EXPECT_EQ(ChecklistEditing(storage).checklistMarkerState(7, 7), false) << "a drawn open box";
     EXPECT_EQ(storage.text({0, 2}), QStringLiteral("\uFFFC ")) << "drawn, not a token";
+    // Ticked text keeps the paper's ink: a colour of its own would stay black on a dark paper.
+    for (const int item : {2, 9}) {
+        EXPECT_FALSE(storage.charFormat(item).hasProperty(QTextFormat::ForegroundBrush)) << "item at " << item;
+    }
 }
 
 TEST_F(StickyControlsX11Test, AChecklistItemKeepsItsFormattingWhenItsNoteIsClosedAndOpenedAgain)
