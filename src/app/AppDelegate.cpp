@@ -144,18 +144,22 @@ void AppDelegate::installHotKeys()
         return;
     }
     m_services.hotKeys->onTrigger = [delegate = QPointer<AppDelegate>(this)](NorvelleShortcutAction action) {
-        if (!delegate) {
-            return;
-        }
-        switch (action) {
-        case NorvelleShortcutAction::openWorkspace: delegate->openMainWindow(); break;
-        case NorvelleShortcutAction::newNote: delegate->createNewSticky(QString()); break;
-        case NorvelleShortcutAction::clipboardHistory: delegate->toggleClipboardStrip(); break;
+        if (delegate) {
+            delegate->runShortcutAction(action);
         }
     };
     registerHotKeys();
     NotificationCenter::defaultCenter().addObserver(shortcutsChangedNotification(), this,
         [this](const Notification&) { registerHotKeys(); });
+}
+
+void AppDelegate::runShortcutAction(NorvelleShortcutAction action)
+{
+    switch (action) {
+    case NorvelleShortcutAction::openWorkspace: openMainWindow(); break;
+    case NorvelleShortcutAction::newNote: createNewSticky(QString()); break;
+    case NorvelleShortcutAction::clipboardHistory: toggleClipboardStrip(); break;
+    }
 }
 
 bool AppDelegate::isShortcutHeldElsewhere(NorvelleShortcutAction action) const

@@ -65,6 +65,8 @@ public:
     void rememberPasteTarget();
     void pasteClip(const ClipEntry& entry) override;
     bool isShortcutHeldElsewhere(NorvelleShortcutAction action) const override;
+    // What the action's hot key does; also asked for from the command line.
+    void runShortcutAction(NorvelleShortcutAction action);
     // Sends the platform's paste keystroke (Shift+Insert) to the window with the keyboard.
     void postCommandV();
 

@@ -8,13 +8,14 @@ struct ActionText {
     const char* rawValue;
     const char* title;
     const char* defaultLetter;
+    const char* commandLineOption;
 };
 
 // Indexed by the enumeration's value.
 constexpr std::array<ActionText, 3> actionTexts {{
-    {"openWorkspace", "Open workspace", "k"},
-    {"newNote", "New note", "n"},
-    {"clipboardHistory", "Clipboard history", "v"},
+    {"openWorkspace", "Open workspace", "k", "open-workspace"},
+    {"newNote", "New note", "n", "new-note"},
+    {"clipboardHistory", "Clipboard history", "v", "toggle-clip-strip"},
 }};
 
 const ActionText& textOf(NorvelleShortcutAction action)
@@ -44,6 +45,21 @@ QString shortcutActionTitle(NorvelleShortcutAction action)
 QString shortcutActionDefaultLetter(NorvelleShortcutAction action)
 {
     return QString::fromLatin1(textOf(action).defaultLetter);
+}
+
+QString shortcutActionCommandLineOption(NorvelleShortcutAction action)
+{
+    return QString::fromLatin1(textOf(action).commandLineOption);
+}
+
+std::optional<NorvelleShortcutAction> shortcutActionForCommandLineOption(const QString& option)
+{
+    for (NorvelleShortcutAction action : allShortcutActions()) {
+        if (shortcutActionCommandLineOption(action) == option) {
+            return action;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace norvelle

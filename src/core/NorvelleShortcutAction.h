@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace norvelle {
 
@@ -22,5 +23,10 @@ QString shortcutActionTitle(NorvelleShortcutAction action);
 
 // The lower-case letter of the action's default shortcut: "k", "n", "v".
 QString shortcutActionDefaultLetter(NorvelleShortcutAction action);
+
+// "open-workspace", "new-note", "toggle-clip-strip": the command-line option (after "--") that
+// hands the action to the running program, for desktops where its hot keys cannot be grabbed.
+QString shortcutActionCommandLineOption(NorvelleShortcutAction action);
+std::optional<NorvelleShortcutAction> shortcutActionForCommandLineOption(const QString& option);
 
 } // namespace norvelle

@@ -29,6 +29,8 @@ constexpr int timeoutMs = 2000;
 // Longer than a launch that finds a running copy not answering can take.
 constexpr int startUpLockTimeoutMs = 4 * timeoutMs;
 const QByteArray reopenRequest = "reopen\n";
+// Followed by the action's name and a line end.
+const QByteArray runRequest = "run ";
 const QByteArray acknowledged = "ok\n";
 // A caller that sends more than this without a line end is not a later launch.
 constexpr qsizetype longestRequest = 64;
@@ -102,7 +104,7 @@ QString SingleInstanceGuard::defaultSocketPath()
     return folder + "/instance-" + QString::fromLatin1(home.toHex().left(12));
 }
 
-bool SingleInstanceGuard::claim()
+bool SingleInstanceGuard::claim(const QString& action)
 {
     if (m_socketPath.isEmpty()) {
         SystemLog("app").error("No private runtime folder: later launches cannot find this copy");
@@ -113,7 +115,7 @@ bool SingleInstanceGuard::claim()
     if (!startUp.tryLock(startUpLockTimeoutMs)) {
         SystemLog("app").error("Cannot take the start-up lock: " + startUp.fileName());
     }
-    if (askRunningCopyToReopen()) {
+    if (askRunningCopy(action.isEmpty() ? reopenRequest : runRequest + action.toLatin1() + '\n')) {
         return false;
     }
     if (!listen()) {
@@ -123,7 +125,7 @@ bool SingleInstanceGuard::claim()
     return true;
 }
 
-bool SingleInstanceGuard::askRunningCopyToReopen()
+bool SingleInstanceGuard::askRunningCopy(const QByteArray& request)
 {
     sockaddr_un address;
     if (!socketAddress(m_socketPath, address)) {
@@ -144,7 +146,7 @@ bool SingleInstanceGuard::askRunningCopyToReopen()
     // a second copy next to it would be worse.
     QByteArray answer;
     const QDeadlineTimer deadline(timeoutMs);
-    if (::send(fd, reopenRequest.constData(), size_t(reopenRequest.size()), MSG_NOSIGNAL) == reopenRequest.size()) {
+    if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
         char buffer[16];
         while (answer.size() < acknowledged.size() && waitFor(fd, POLLIN, deadline)) {
             const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
@@ -156,7 +158,7 @@ bool SingleInstanceGuard::askRunningCopyToReopen()
         }
     }
     if (!answer.startsWith(acknowledged)) {
-        SystemLog("app").error("The running copy of Norvelle did not answer the reopen request");
+        SystemLog("app").error("The running copy of Norvelle did not answer the request: " + QString::fromLatin1(request.trimmed()));
     }
     return true;
 }
@@ -236,10 +238,17 @@ void SingleInstanceGuard::watchCaller(int fd)
             hangUp(notifier);
             return;
         }
-        if (received->left(lineEnd + 1) == reopenRequest) {
+        const QByteArray line = received->left(lineEnd + 1);
+        if (line == reopenRequest) {
             ::send(fd, acknowledged.constData(), size_t(acknowledged.size()), MSG_NOSIGNAL);
             hangUp(notifier);
             emit reopenRequested();
+            return;
+        }
+        if (line.startsWith(runRequest)) {
+            ::send(fd, acknowledged.constData(), size_t(acknowledged.size()), MSG_NOSIGNAL);
+            hangUp(notifier);
+            emit actionRequested(QString::fromLatin1(line.mid(runRequest.size()).chopped(1)));
             return;
         }
         hangUp(notifier);

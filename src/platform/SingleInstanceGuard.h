@@ -11,7 +11,7 @@ class QSocketNotifier;
 namespace norvelle {
 
 // Keeps one running copy of the program per user and home: a later launch hands the running
-// copy a "reopen" request instead of starting a second one. The socket and its start-up lock
+// copy a "reopen" request, or an action to run, instead of starting a second one. The socket and its start-up lock
 // live in a folder only this user can enter, so no other user can take their place. Plain Unix
 // sockets: the resident program runs none of Qt's network stack until it goes online.
 class SingleInstanceGuard : public QObject {
@@ -25,12 +25,15 @@ public:
     static QString defaultSocketPath();
 
     // True when this process is now the running copy. False when another copy answered; it
-    // has been asked to reopen.
-    bool claim();
+    // has been asked to reopen, or to run `action` when one is given.
+    bool claim(const QString& action = QString());
 
 signals:
     // Another launch asked the running copy to reopen.
     void reopenRequested();
+    // Another launch asked the running copy to run the action of this name; a name the running
+    // copy does not know is for it to ignore.
+    void actionRequested(const QString& action);
 
 public:
     // A caller has this long to send its line; at most this many wait at once (the oldest is
@@ -46,7 +49,7 @@ private:
         QSocketNotifier* notifier;
     };
 
-    bool askRunningCopyToReopen();
+    bool askRunningCopy(const QByteArray& request);
     bool listen();
     void acceptConnections();
     void watchCaller(int fd);

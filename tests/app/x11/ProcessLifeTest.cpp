@@ -12,6 +12,7 @@
 #include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
+#include "support/TrayHost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,14 +45,14 @@ QString programPath()
 class RunningProgram {
 public:
     explicit RunningProgram(QString program = programPath(),
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), const QStringList& arguments = {})
         : m_program(std::move(program))
     {
         norvelle::UserDefaults::standard().set("norvelle.hasCompletedOnboarding", true);
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         norvelle::UserDefaults::standard().synchronize();
-        m_process.start(m_program, {});
+        m_process.start(m_program, arguments);
     }
     ~RunningProgram()
     {
@@ -62,16 +63,21 @@ public:
     }
     QProcess& process() { return m_process; }
 
+    // Whether this copy takes requests from later launches yet.
+    static bool takesRequests()
+    {
+        QLocalSocket probe;
+        probe.connectToServer(norvelle::SingleInstanceGuard::defaultSocketPath());
+        return probe.waitForConnected(100);
+    }
+
     // A second launch returns at once once this copy listens for it. Until then a second
     // launch would become the running copy itself, so it is only tried once the socket answers.
     bool isListening()
     {
-        QLocalSocket probe;
-        probe.connectToServer(norvelle::SingleInstanceGuard::defaultSocketPath());
-        if (!probe.waitForConnected(100)) {
+        if (!takesRequests()) {
             return false;
         }
-        probe.disconnectFromServer();
         QProcess later;
         later.start(m_program, {});
         return later.waitForFinished(waitMs) && later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0
@@ -82,6 +88,18 @@ private:
     QString m_program;
     QProcess m_process;
 };
+
+// The exit code of a later launch with `arguments`; -1 when it did not end by itself.
+int laterLaunch(const QStringList& arguments)
+{
+    QProcess later;
+    later.setProcessChannelMode(QProcess::ForwardedChannels);
+    later.start(programPath(), arguments);
+    if (!later.waitForFinished(waitMs) || later.exitStatus() != QProcess::NormalExit) {
+        return -1;
+    }
+    return later.exitCode();
+}
 
 // Visible windows on the display whose title is exactly `title`; all of them for no title.
 int windowsTitled(const QString& title)
@@ -600,4 +618,62 @@ TEST(ProcessLife, ThePullAtQuitReachesTheServer)
     ASSERT_TRUE(norvelle::test::waitUntil([&] { return program.process().state() == QProcess::NotRunning; }, waitMs));
     EXPECT_TRUE(norvelle::test::waitUntil([&] { return server.requests("/v1/notes/sync").size() == 2; }, waitMs));
     EXPECT_EQ(program.process().exitCode(), 0);
+}
+
+// Desktops that do not let a program grab keys have the user bind these commands instead.
+TEST(ProcessLife, TheHotKeyActionsRunInTheRunningCopyFromTheCommandLine)
+{
+    norvelle::test::TrayHost tray;
+    ASSERT_TRUE(tray.isRunning());
+    RunningProgram program;
+    ASSERT_TRUE(program.process().waitForStarted(waitMs));
+    ASSERT_TRUE(norvelle::test::waitUntil([] { return RunningProgram::takesRequests(); }, waitMs));
+    // With a tray the launch itself shows no window.
+    ASSERT_EQ(windowsTitled(QStringLiteral("Norvelle")), 0);
+
+    EXPECT_EQ(laterLaunch({"--open-workspace"}), 0);
+    EXPECT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("Norvelle")) == 1; }, waitMs))
+        << "no workspace";
+
+    EXPECT_EQ(laterLaunch({"--new-note"}), 0);
+    ASSERT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("Untitled")) == 1; }, waitMs))
+        << "no new note";
+    ASSERT_TRUE(norvelle::test::waitUntil([] {
+        return norvelle::test::xdotoolOutput({"getactivewindow", "getwindowname"}).trimmed() == "Untitled";
+    },
+        waitMs));
+    xdotool({"type", "--delay", "20", "bound by hand"});
+    EXPECT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("bound by hand")) == 1; }, waitMs));
+
+    const int shown = windowsTitled(QString());
+    EXPECT_EQ(laterLaunch({"--toggle-clip-strip"}), 0);
+    EXPECT_TRUE(norvelle::test::waitUntil([&] { return windowsTitled(QString()) == shown + 1; }, waitMs)) << "no clip strip";
+    EXPECT_EQ(laterLaunch({"--toggle-clip-strip"}), 0);
+    EXPECT_TRUE(norvelle::test::waitUntil([&] { return windowsTitled(QString()) == shown; }, waitMs))
+        << "the second call left the strip open";
+
+    // Requests the running copy does not know leave it as it is.
+    EXPECT_EQ(laterLaunch({"--no-such-action"}), 2);
+    {
+        QLocalSocket caller;
+        caller.connectToServer(norvelle::SingleInstanceGuard::defaultSocketPath());
+        ASSERT_TRUE(caller.waitForConnected(waitMs));
+        caller.write("run no-such-action\n");
+        caller.flush();
+        EXPECT_TRUE(norvelle::test::waitUntil([&] { return caller.state() == QLocalSocket::UnconnectedState; }, waitMs));
+    }
+    EXPECT_EQ(program.process().state(), QProcess::Running);
+    EXPECT_EQ(windowsTitled(QString()), shown);
+}
+
+TEST(ProcessLife, AHotKeyActionFromTheCommandLineWithNoCopyRunningStartsOneAndRunsIt)
+{
+    norvelle::test::TrayHost tray;
+    ASSERT_TRUE(tray.isRunning());
+    RunningProgram program(programPath(), QProcessEnvironment::systemEnvironment(), {"--open-workspace"});
+    ASSERT_TRUE(program.process().waitForStarted(waitMs));
+    EXPECT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("Norvelle")) == 1; }, waitMs))
+        << "no workspace";
+    EXPECT_TRUE(norvelle::test::waitUntil([] { return RunningProgram::takesRequests(); }, waitMs));
+    EXPECT_EQ(program.process().state(), QProcess::Running);
 }
