@@ -15,9 +15,26 @@ namespace norvelle {
 namespace {
 
 constexpr int sampleSpacing = 2;
+// A curve is drawn antialiased even where it runs along a side, which blends the ring a little
+// into its neighbours: a round ring is chosen with room for that.
+constexpr double roundRingContrast = minimumFocusRingContrast * 1.1;
 
-// The colours `shown` has along the straight stretches of the ring's sides, `depth` pixels inward
-// of its edge (negative: outward), transparent ones left out.
+// Where to read along a side from `first` to `last`, `corner` clear of either end: its straight
+// stretch, or the middle of a round side, where it still runs along the side.
+QList<int> stepsAlong(int first, int last, int corner)
+{
+    if (first + corner > last - corner) {
+        return {(first + last + 1) / 2};
+    }
+    QList<int> steps;
+    for (int step = first + corner; step <= last - corner; step += sampleSpacing) {
+        steps << step;
+    }
+    return steps;
+}
+
+// The colours `shown` has along the ring's sides, `depth` pixels inward of its edge (negative:
+// outward), transparent ones left out.
 QList<QColor> colorsAlongSides(const QImage& shown, const QRect& ring, int corner, int depth)
 {
     const qreal ratio = shown.devicePixelRatio();
@@ -31,11 +48,11 @@ QList<QColor> colorsAlongSides(const QImage& shown, const QRect& ring, int corne
             }
         }
     };
-    for (int x = ring.left() + corner; x <= ring.right() - corner; x += sampleSpacing) {
+    for (const int x : stepsAlong(ring.left(), ring.right(), corner)) {
         read(x, ring.top() + depth);
         read(x, ring.bottom() - depth);
     }
-    for (int y = ring.top() + corner; y <= ring.bottom() - corner; y += sampleSpacing) {
+    for (const int y : stepsAlong(ring.top(), ring.bottom(), corner)) {
         read(ring.left() + depth, y);
         read(ring.right() - depth, y);
     }
@@ -46,10 +63,10 @@ QList<QColor> colorsAlongSides(const QImage& shown, const QRect& ring, int corne
     return colors;
 }
 
-bool standsOut(const QColor& color, const QList<QColor>& against)
+bool standsOut(const QColor& color, const QList<QColor>& against, double minimum)
 {
-    return std::all_of(against.begin(), against.end(),
-        [&](const QColor& other) { return contrastRatio(color, other) >= minimumFocusRingContrast; });
+    return std::all_of(
+        against.begin(), against.end(), [&](const QColor& other) { return contrastRatio(color, other) >= minimum; });
 }
 
 } // namespace
@@ -62,8 +79,10 @@ FocusRingColors focusRingColors(const QColor& lookRing, const QImage& shown, con
     // The pixels the ring touches, just outside it and just inside it.
     const QList<QColor> around = colorsAlongSides(shown, ring, corner, -1);
     const QList<QColor> fill = colorsAlongSides(shown, ring, corner, width);
-    const QColor outer = standsOut(lookRing, around) ? lookRing : shadeStandingOut(lookRing, around, minimumFocusRingContrast);
-    const QColor inner = standsOut(outer, fill) ? outer : shadeStandingOut(outer, fill, minimumFocusRingContrast);
+    const bool round = 2 * outerRadius >= std::min(ring.width(), ring.height()) - 2;
+    const double minimum = round ? roundRingContrast : minimumFocusRingContrast;
+    const QColor outer = standsOut(lookRing, around, minimum) ? lookRing : shadeStandingOut(lookRing, around, minimum);
+    const QColor inner = standsOut(outer, fill, minimum) ? outer : shadeStandingOut(outer, fill, minimum);
     return {outer, inner};
 }
 

@@ -11,6 +11,8 @@
 #include "settings/NorvelleSettingsView.h"
 #include "settings/SettingsWindowController.h"
 #include "sticky/KeyablePanel.h"
+#include "sticky/StickyContentView.h"
+#include "sticky/StickyHeaderBar.h"
 #include "sticky/StickyToolbarPill.h"
 #include "sticky/StickyWindowController.h"
 #include "store/PersistenceController.h"
@@ -65,17 +67,19 @@ QString describe(const QWidget& control)
 }
 
 // Where the ring stands out too little, at a quarter, half and three quarters along the straight
-// part of each side it shows; empty when it stands out everywhere.
+// part of each side it shows, or the middle of a side with none; empty when it stands out
+// everywhere.
 QString ringFaults(QWidget& window, QWidget& ring, const QWidget& control)
 {
     const QRect inWindow(ring.mapTo(&window, QPoint(0, 0)), ring.size());
     const QRect onScreen(window.mapToGlobal(inWindow.topLeft()), inWindow.size());
-    const QRect area = onScreen.adjusted(-1, -1, 1, 1);
+    const QRect area = onScreen.adjusted(-2, -2, 2, 2);
     const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-    const auto pixel = [&](QPoint inRing) { return shown.pixelColor(inRing + QPoint(1, 1)); };
+    const auto pixel = [&](QPoint inRing) { return shown.pixelColor(inRing + QPoint(2, 2)); };
     const QVariant stored = control.property("norvelleFocusMarkRadius");
     const double radius = stored.isValid() ? stored.toDouble() : 5;
-    const int corner = int(radius < 0 ? std::min(ring.width(), ring.height()) / 2 : radius + ringWidth) + 2;
+    const double ringRadius = radius < 0 ? std::min(ring.width(), ring.height()) / 2.0 : radius + ringWidth;
+    const int corner = int(ringRadius) + 2;
     const QRegion visible = ring.visibleRegion();
     const QRect windowInRing = window.rect().translated(-inWindow.topLeft());
     QString faults;
@@ -89,21 +93,23 @@ QString ringFaults(QWidget& window, QWidget& ring, const QWidget& control)
     for (const auto& [start, along, inward, name] : sides) {
         const int length = along.x() ? ring.width() : ring.height();
         const int straight = length - 2 * corner;
-        if (straight < 4) {
-            continue;
-        }
-        for (const int quarter : {1, 2, 3}) {
-            const QPoint edge = start + along * (corner + straight * quarter / 4);
+        // A side with no straight stretch is measured at its middle. Where that is still a curve,
+        // its antialiased edges share pixels with what lies beside them: the next ones are read.
+        const int beside = 2 * ringRadius >= length - 2 ? 2 : 1;
+        const QList<int> steps = straight < 4 ? QList<int> {length / 2}
+                                              : QList<int> {corner + straight / 4, corner + straight / 2, corner + straight * 3 / 4};
+        for (const int step : steps) {
+            const QPoint edge = start + along * step;
             if (!visible.contains(edge) || !visible.contains(edge + inward * (ringWidth - 1))) {
                 continue;
             }
             const QColor outer = pixel(edge);
             const QColor inner = pixel(edge + inward * (ringWidth - 1));
-            const QColor inside = pixel(edge + inward * ringWidth);
+            const QColor inside = pixel(edge + inward * (ringWidth - 1 + beside));
             const double againstFill = contrastRatio(inner, inside);
             QString fault;
-            if (windowInRing.contains(edge - inward)) {
-                const QColor outside = pixel(edge - inward);
+            if (windowInRing.contains(edge - inward * beside)) {
+                const QColor outside = pixel(edge - inward * beside);
                 const double againstSurroundings = contrastRatio(outer, outside);
                 if (againstSurroundings < minimumFocusRingContrast) {
                     fault += QStringLiteral(" ring %1 on %2: %3").arg(outer.name(), outside.name()).arg(againstSurroundings, 0, 'f', 2);
@@ -137,14 +143,24 @@ QString settledRingFaults(QWidget& window, const QWidget& control)
 class FocusRingContrastX11Test : public TrayAppFixture {
 protected:
     // Tabs through `window` until the keyboard comes round to a control it has reached before,
-    // and measures the ring at every stop; returns how many stops it found.
-    static int walk(QWidget& window, const QString& where)
+    // and measures the ring at every stop; returns how many stops it found. `intoControls` is the
+    // key that first takes the keyboard from an editor that keeps Tab to the controls around it;
+    // the stop it reaches is measured when Tab comes round to it.
+    static int walk(QWidget& window, const QString& where, const QString& intoControls = {})
     {
         // Frameless popovers included: the screen is read where the program put the window.
         const auto placed = [&] { return serverPosition(&window) == window.geometry().topLeft(); };
         if (!showWithKeyboard(window) || !waitUntil(placed, waitMs)) {
             ADD_FAILURE() << where.toStdString() << " never had the keyboard";
             return 0;
+        }
+        if (!intoControls.isEmpty()) {
+            QWidget* text = window.focusWidget();
+            xdotool({"key", intoControls});
+            if (!waitUntil([&] { return window.focusWidget() && window.focusWidget() != text; }, waitMs)) {
+                ADD_FAILURE() << where.toStdString() << ": " << intoControls.toStdString() << " reached no control";
+                return 0;
+            }
         }
         QList<QWidget*> reached;
         for (int press = 0; press < mostStops; ++press) {
@@ -182,12 +198,12 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, waitMs));
     }
 
-    // A note on cream paper, light in either look.
-    static std::shared_ptr<StickyNote> creamNote()
+    // A note on `paper`; the default cream follows the look.
+    static std::shared_ptr<StickyNote> noteOn(const QString& paper = QStringLiteral("#FDFDF8"))
     {
         auto note = StickyNote::insert(PersistenceController::shared().viewContext());
-        note->setPlainText(QStringLiteral("Cream"));
-        note->setPaperColor(QStringLiteral("#FDFDF8"));
+        note->setPlainText(QStringLiteral("On ") + paper);
+        note->setPaperColor(paper);
         PersistenceController::shared().viewContext().save();
         return note;
     }
@@ -204,7 +220,7 @@ protected:
 
 TEST_F(FocusRingContrastX11Test, EveryStopOfTheWorkspaceAndTheClipStrip)
 {
-    creamNote();
+    noteOn();
     runProgram("xclip", {"-selection", "clipboard"}, "a clip");
     ASSERT_TRUE(waitUntil([&] { return app->clipboardMonitor().items().size() == 1; }, waitMs));
     inEachLook([&](const QString& look) {
@@ -224,7 +240,7 @@ TEST_F(FocusRingContrastX11Test, EveryStopOfTheWorkspaceAndTheClipStrip)
 
 TEST_F(FocusRingContrastX11Test, TheRingAroundANoteCardFollowsASwitchOfLook)
 {
-    creamNote();
+    noteOn();
     UserDefaults::standard().set(QStringLiteral("norvelle.appearance"), QStringLiteral("light"));
     app->openMainWindow();
     QWidget* workspace = app->mainAppWindowController()->window();
@@ -284,7 +300,7 @@ TEST_F(FocusRingContrastX11Test, EveryStopOfEveryOnboardingPage)
 
 TEST_F(FocusRingContrastX11Test, EveryStopOfShareAndCollaborateAndOfANote)
 {
-    const std::shared_ptr<StickyNote> note = creamNote();
+    const std::shared_ptr<StickyNote> note = noteOn();
     inEachLook([&](const QString& look) {
         app->openCollaboration(*note);
         QWidget* share = app->collaborationWindowController()->window();
@@ -312,6 +328,23 @@ TEST_F(FocusRingContrastX11Test, EveryStopOfShareAndCollaborateAndOfANote)
             popover()->performClose();
         }
         app->closeStickyWindow(note->objectID().uriString());
+    });
+}
+
+TEST_F(FocusRingContrastX11Test, EveryControlOfANoteOnLightDarkAndBrightPaper)
+{
+    // Cream, which follows the look; deep indigo; an orange as bright as the pin's star.
+    const QString papers[] = {QStringLiteral("#FDFDF8"), QStringLiteral("#1E1B4B"), QStringLiteral("#FF9500")};
+    inEachLook([&](const QString& look) {
+        for (const QString& paper : papers) {
+            const std::shared_ptr<StickyNote> note = noteOn(paper);
+            app->openSticky(*note);
+            StickyWindowController* sticky = app->stickyControllers().controller(note->objectID().uriString());
+            ASSERT_TRUE(sticky);
+            const QList<QAbstractButton*> controls = sticky->contentView()->headerBar().controls() + sticky->toolbarPill()->controls();
+            EXPECT_EQ(walk(*sticky->panel(), look + " note on " + paper, QStringLiteral("F6")), controls.size());
+            app->closeStickyWindow(note->objectID().uriString());
+        }
     });
 }
 
