@@ -8,6 +8,8 @@
 #include <QDBusPendingReply>
 #include <QRandomGenerator>
 
+#include <utility>
+
 namespace norvelle {
 
 namespace {

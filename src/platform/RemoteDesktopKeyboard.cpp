@@ -10,6 +10,8 @@
 #include <QDBusPendingReply>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace norvelle {
 

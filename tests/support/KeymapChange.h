@@ -1,23 +1,18 @@
 #pragma once
 
-#include <QString>
-#include <QTemporaryDir>
+#include <QList>
 
 namespace norvelle::test {
 
 // Changes the X server's keymap the way a program that loads its own keymap does (Xwayland after
 // a virtual keyboard typed, xmodmap): a key symbol onto another key, a modifier onto another
-// modifier bit. Every X client is sent MappingNotify. The keymap the server had comes back when
-// this goes.
+// modifier bit. Every X client is told. What was changed is put back when this goes.
 class KeymapChange {
 public:
     KeymapChange();
     ~KeymapChange();
     KeymapChange(const KeymapChange&) = delete;
     KeymapChange& operator=(const KeymapChange&) = delete;
-
-    // Whether the keymap was saved, so it can be put back.
-    bool isSaved() const { return m_saved; }
 
     // Takes `keysym` off its key and puts it on the unused key `keycode`; returns whether the
     // server took it.
@@ -27,9 +22,15 @@ public:
     bool moveModifier(unsigned long keysym, int modifier);
 
 private:
-    QTemporaryDir m_dir;
-    QString m_savedKeymap;
-    bool m_saved = false;
+    struct KeyBefore {
+        int keycode;
+        QList<unsigned long> keysyms;
+    };
+    void remember(int keycode);
+
+    void* m_display;
+    void* m_modifiersBefore = nullptr;
+    QList<KeyBefore> m_keysBefore;
 };
 
 } // namespace norvelle::test

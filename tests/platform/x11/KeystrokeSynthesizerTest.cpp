@@ -89,7 +89,6 @@ TEST(KeystrokeSynthesizerKeymapX11, ChordPastesIntoATerminalAfterInsertMovedToAn
     // Reads the keymap, as the run's earlier pastes did.
     ASSERT_FALSE(synthesizer.modifiersHeld());
     KeymapChange keymap;
-    ASSERT_TRUE(keymap.isSaved());
     ASSERT_TRUE(keymap.moveKeysym(XK_Insert, 250));
 
     QApplication::clipboard()->setText("pasted after the keymap changed\n");
@@ -102,4 +101,12 @@ TEST(KeystrokeSynthesizerKeymapX11, ChordPastesIntoATerminalAfterInsertMovedToAn
     EXPECT_TRUE(test::waitUntil(pasted, waitMs));
     terminal.kill();
     terminal.waitForFinished();
+    // The window manager lets go of the gone window a moment later; the next program's window
+    // must not be taken for it.
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const auto frontmost = RunningApplication::frontmost();
+            return !frontmost || frontmost->window() != window.toULong();
+        },
+        waitMs));
 }

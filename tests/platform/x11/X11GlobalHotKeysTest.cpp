@@ -37,7 +37,6 @@ protected:
     {
         hotKeys.setPressHandler([this](quint32 identifier) { fired.append(identifier); });
         ASSERT_TRUE(hotKeys.registerHotKey(KEY_V, GlobalHotKeys::super | GlobalHotKeys::shift, 7).succeeded());
-        ASSERT_TRUE(keymap.isSaved());
     }
 
     // The keymap's change reaches this program's event loop a moment after the server made it:
