@@ -159,7 +159,7 @@ void RemoteDesktopKeyboard::selectDevices(uint version)
     }
     PortalRequest::send(m_bus, remoteDesktopInterface, QStringLiteral("SelectDevices"),
         {QVariant::fromValue(QDBusObjectPath(m_session))}, options, this,
-        [this](uint response, const QVariantMap&) {
+        [this, version](uint response, const QVariantMap&) {
             if (m_state != State::asking) {
                 return;
             }
@@ -167,20 +167,23 @@ void RemoteDesktopKeyboard::selectDevices(uint version)
                 refuse(QStringLiteral("The desktop portal refused the keyboard"));
                 return;
             }
-            start();
+            start(version);
         });
 }
 
-void RemoteDesktopKeyboard::start()
+void RemoteDesktopKeyboard::start(uint version)
 {
     PortalRequest::send(m_bus, remoteDesktopInterface, QStringLiteral("Start"),
         {QVariant::fromValue(QDBusObjectPath(m_session)), QString()}, {}, this,
-        [this](uint response, const QVariantMap& results) {
+        [this, version](uint response, const QVariantMap& results) {
             if (m_state != State::asking) {
                 return;
             }
-            // A token is good for one start: the one sent is spent, whatever the answer.
-            storedSettings::remoteDesktopRestoreToken.set(results.value(QStringLiteral("restore_token")).toString());
+            // A token is good for one start: the one sent is spent, whatever the answer. A portal
+            // that keeps no consent leaves the stored one alone.
+            if (version >= restoreTokenVersion) {
+                storedSettings::remoteDesktopRestoreToken.set(results.value(QStringLiteral("restore_token")).toString());
+            }
             if (response != PortalRequest::granted) {
                 refuse(response == PortalRequest::cancelled ? QStringLiteral("The user did not let Norvelle type keys")
                                                             : QStringLiteral("The desktop portal did not start the remote desktop"));

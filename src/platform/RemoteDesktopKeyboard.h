@@ -43,7 +43,7 @@ private:
     void ask();
     void createSession(uint version);
     void selectDevices(uint version);
-    void start();
+    void start(uint version);
     void typeChord(std::function<void(bool typed)> done);
     void refuse(const QString& why);
 

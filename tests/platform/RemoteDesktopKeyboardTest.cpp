@@ -146,6 +146,7 @@ TEST_F(RemoteDesktopKeyboardTest, PortalWithoutPersistenceIsAskedPlainly)
     EXPECT_FALSE(options.contains("persist_mode"));
     EXPECT_FALSE(options.contains("restore_token"));
     EXPECT_EQ(calls("NotifyKeyboardKeycode").size(), 4);
+    EXPECT_EQ(storedSettings::remoteDesktopRestoreToken.value(), "from-another-desktop");
 }
 
 TEST_F(RemoteDesktopKeyboardTest, NoPortalTypesNothingAndSaysItIsNotOffered)
