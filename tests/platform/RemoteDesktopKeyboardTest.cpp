@@ -64,9 +64,11 @@ QJsonObject keyEvent(const QString& session, int keycode, int state)
     return {{"method", "NotifyKeyboardKeycode"}, {"session", session}, {"keycode", keycode}, {"state", state}};
 }
 
-TEST_F(RemoteDesktopKeyboardTest, ConsentGivenTypesShiftInsertAndIsKeptForTheRun)
+class RemoteDesktopConsentTest : public RemoteDesktopKeyboardTest, public testing::WithParamInterface<bool> { };
+
+TEST_P(RemoteDesktopConsentTest, TypesShiftInsertAndIsKeptForTheRun)
 {
-    startPortal({});
+    startPortal({{"answer_first", GetParam()}});
     RemoteDesktopKeyboard keyboard(bus.connect());
     EXPECT_EQ(typeChord(keyboard), true);
 
@@ -89,6 +91,9 @@ TEST_F(RemoteDesktopKeyboardTest, ConsentGivenTypesShiftInsertAndIsKeptForTheRun
     }
     EXPECT_EQ(calls("NotifyKeyboardKeycode"), twoChords);
 }
+
+// The portal answers after its reply to each call, or before it.
+INSTANTIATE_TEST_SUITE_P(AnswerAfterOrBeforeTheReply, RemoteDesktopConsentTest, testing::Bool());
 
 class RemoteDesktopRefusalTest : public RemoteDesktopKeyboardTest, public testing::WithParamInterface<int> { };
 

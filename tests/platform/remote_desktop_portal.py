@@ -2,7 +2,8 @@
 
 Parameters: "version" (the interface version, 2 when absent), "start_response" (the answer to
 Start: 0 the user agreed, 1 refused, 2 ended otherwise), "restore_token" (the start of the token
-Start hands out when asked to persist, numbered by the starts so far). Calls() returns every call the portal took, as a JSON array; CloseSession()
+Start hands out when asked to persist, numbered by the starts so far), "answer_first" (true: each
+Response goes out before the reply to the call, as a quick portal's may arrive). Calls() returns every call the portal took, as a JSON array; CloseSession()
 closes the session as the desktop would.
 '''
 
@@ -54,7 +55,10 @@ def answer_later(mock, sender, options, response, results):
         mockobject.objects[path].EmitSignal(REQUEST_IFACE, 'Response', 'ua{sv}',
                                             [dbus.UInt32(response), dbus.Dictionary(results, signature='sv')])
         return False
-    GLib.idle_add(respond)
+    if mock.portal_parameters.get('answer_first', False):
+        respond()
+    else:
+        GLib.idle_add(respond)
     return dbus.ObjectPath(path)
 
 
