@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 namespace norvelle {
@@ -13,6 +14,19 @@ Display* openApplicationDisplay()
         return nullptr;
     }
     return XOpenDisplay(DisplayString(x11->display()));
+}
+
+int keyboardExtensionEventType(Display* display)
+{
+    int opcode = 0;
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    if (!display || !XkbQueryExtension(display, &opcode, &eventBase, &errorBase, &major, &minor)) {
+        return -1;
+    }
+    return eventBase;
 }
 
 } // namespace norvelle

@@ -9,4 +9,8 @@ namespace norvelle {
 // none (offscreen, Wayland without XWayland). The caller closes it with XCloseDisplay.
 _XDisplay* openApplicationDisplay();
 
+// The event type the keyboard extension's events all have on `display` (which of them, the second
+// byte says); -1 when the server has no such extension.
+int keyboardExtensionEventType(_XDisplay* display);
+
 } // namespace norvelle

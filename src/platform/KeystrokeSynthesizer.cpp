@@ -7,9 +7,12 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include <utility>
 
 namespace norvelle {
 
@@ -32,6 +35,14 @@ KeystrokeSynthesizer::KeystrokeSynthesizer(QObject* parent)
     : QObject(parent)
     , m_display(openApplicationDisplay())
 {
+    auto* display = static_cast<Display*>(m_display);
+    m_xkbEventType = keyboardExtensionEventType(display);
+    if (m_xkbEventType >= 0) {
+        // Once Xlib has taken up the keyboard extension, the server tells only those who ask
+        // of a new keymap.
+        constexpr unsigned long keymapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+        XkbSelectEvents(display, XkbUseCoreKbd, keymapEvents, keymapEvents);
+    }
 }
 
 KeystrokeSynthesizer::~KeystrokeSynthesizer()
@@ -72,12 +83,29 @@ void KeystrokeSynthesizer::prompt()
     m_notice->show();
 }
 
+// Nothing else reads this connection's events, among them the keymap changes (Xwayland takes on
+// the keymap of a virtual keyboard that typed): they are taken in before any key is looked up.
+void KeystrokeSynthesizer::refreshKeymap() const
+{
+    auto* display = static_cast<Display*>(m_display);
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+        } else if (event.type == m_xkbEventType) {
+            XkbRefreshKeyboardMapping(&reinterpret_cast<XkbEvent*>(&event)->map);
+        }
+    }
+}
+
 bool KeystrokeSynthesizer::modifiersHeld() const
 {
     auto* display = static_cast<Display*>(m_display);
     if (!display) {
         return false;
     }
+    refreshKeymap();
     char keys[32] = {};
     XQueryKeymap(display, keys);
     for (const KeySym sym : {XK_Shift_L, XK_Shift_R, XK_Control_L, XK_Control_R, XK_Alt_L, XK_Alt_R, XK_Super_L,
@@ -113,6 +141,7 @@ void KeystrokeSynthesizer::waitForReleasedModifiers(int attemptsLeft)
 void KeystrokeSynthesizer::sendChord()
 {
     auto* display = static_cast<Display*>(m_display);
+    refreshKeymap();
     const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
     const KeyCode insert = XKeysymToKeycode(display, XK_Insert);
     if (shift == 0 || insert == 0) {
@@ -122,19 +151,19 @@ void KeystrokeSynthesizer::sendChord()
     XTestFakeKeyEvent(display, shift, True, CurrentTime);
     XTestFakeKeyEvent(display, insert, True, CurrentTime);
     XFlush(display);
-    m_chordHeld = true;
+    m_heldShift = shift;
+    m_heldInsert = insert;
     QTimer::singleShot(keyHoldMs, this, &KeystrokeSynthesizer::releaseChord);
 }
 
 void KeystrokeSynthesizer::releaseChord()
 {
-    if (!m_chordHeld) {
+    if (m_heldInsert == 0) {
         return;
     }
-    m_chordHeld = false;
     auto* display = static_cast<Display*>(m_display);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Insert), False, CurrentTime);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Shift_L), False, CurrentTime);
+    XTestFakeKeyEvent(display, std::exchange(m_heldInsert, 0), False, CurrentTime);
+    XTestFakeKeyEvent(display, std::exchange(m_heldShift, 0), False, CurrentTime);
     XFlush(display);
 }
 

@@ -42,9 +42,15 @@ private:
     void waitForReleasedModifiers(int attemptsLeft);
     void sendChord();
     void releaseChord();
+    void refreshKeymap() const;
 
     void* m_display = nullptr;
-    bool m_chordHeld = false;
+    // The keyboard extension's event type on this connection; -1 without it.
+    int m_xkbEventType = -1;
+    // The keys the chord holds down (0: none), released by the same codes whatever the keymap
+    // has become meanwhile.
+    unsigned m_heldShift = 0;
+    unsigned m_heldInsert = 0;
     QPointer<QMessageBox> m_notice;
 };
 

@@ -1,8 +1,11 @@
 #include "platform/X11GlobalHotKeys.h"
 
+#include "platform/ApplicationDisplay.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <xcb/xproto.h>
@@ -17,9 +20,6 @@ namespace {
 // X keycodes are the kernel's input codes shifted by 8.
 constexpr int evdevToXKeycodeOffset = 8;
 
-// The modifiers a hot key is told apart by; lock keys and the rest are ignored.
-constexpr quint32 significantModifiers = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
-
 Display* qtDisplay()
 {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -30,7 +30,15 @@ Display* qtDisplay()
     return x11 ? x11->display() : nullptr;
 }
 
-quint32 xModifierMask(GlobalHotKeys::Modifiers modifiers)
+using ModifierBits = X11GlobalHotKeys::ModifierBits;
+
+// The modifiers a hot key is told apart by; lock keys and the rest are ignored.
+quint32 significantModifiers(const ModifierBits& bits)
+{
+    return ShiftMask | ControlMask | bits.alt | bits.super;
+}
+
+quint32 xModifierMask(GlobalHotKeys::Modifiers modifiers, const ModifierBits& bits)
 {
     quint32 mask = 0;
     if (modifiers & GlobalHotKeys::shift) {
@@ -40,34 +48,53 @@ quint32 xModifierMask(GlobalHotKeys::Modifiers modifiers)
         mask |= ControlMask;
     }
     if (modifiers & GlobalHotKeys::alt) {
-        mask |= Mod1Mask;
+        mask |= bits.alt;
     }
     if (modifiers & GlobalHotKeys::super) {
-        mask |= Mod4Mask;
+        mask |= bits.super;
     }
     return mask;
 }
 
-// The modifier bit Num Lock sets on this display's keymap (usually Mod2), or 0.
-quint32 numLockMask(Display* display)
+// Read from the server each time, not from Xlib's cache: Qt reads this connection's events, so
+// Xlib never hears of a keymap change. Alt and Super keep their usual bits where no key sets one.
+ModifierBits readModifierBits(Display* display)
 {
-    const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
+    int minKeycode = 0;
+    int maxKeycode = 0;
+    XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+    int symsPerKey = 0;
+    KeySym* syms = XGetKeyboardMapping(display, KeyCode(minKeycode), maxKeycode - minKeycode + 1, &symsPerKey);
     XModifierKeymap* map = XGetModifierMapping(display);
-    quint32 mask = 0;
-    if (map && numLock != 0) {
-        for (int modifier = 0; modifier < 8 && mask == 0; ++modifier) {
+    const auto bitOf = [&](std::initializer_list<KeySym> wanted) -> quint32 {
+        for (int modifier = Mod1MapIndex; map && syms && modifier <= Mod5MapIndex; ++modifier) {
             for (int i = 0; i < map->max_keypermod; ++i) {
-                if (map->modifiermap[modifier * map->max_keypermod + i] == numLock) {
-                    mask = 1u << modifier;
-                    break;
+                const int key = map->modifiermap[modifier * map->max_keypermod + i];
+                if (key < minKeycode || key > maxKeycode) {
+                    continue;
+                }
+                const KeySym* keySyms = syms + (key - minKeycode) * symsPerKey;
+                if (std::any_of(keySyms, keySyms + symsPerKey,
+                        [&](KeySym sym) { return std::find(wanted.begin(), wanted.end(), sym) != wanted.end(); })) {
+                    return 1u << modifier;
                 }
             }
         }
-    }
+        return 0;
+    };
+    ModifierBits bits;
+    bits.numLock = bitOf({XK_Num_Lock});
+    bits.alt = bitOf({XK_Alt_L, XK_Alt_R});
+    bits.super = bitOf({XK_Super_L, XK_Super_R});
+    bits.alt = bits.alt ? bits.alt : Mod1Mask;
+    bits.super = bits.super ? bits.super : Mod4Mask;
     if (map) {
         XFreeModifiermap(map);
     }
-    return mask;
+    if (syms) {
+        XFree(syms);
+    }
+    return bits;
 }
 
 std::vector<quint32> lockVariants(quint32 mask, quint32 numLock)
@@ -97,6 +124,26 @@ void ungrab(Display* display, quint32 keycode, const std::vector<quint32>& masks
     }
     // Sent is not yet done: the server may still take another program's grab of the key first.
     XSync(display, False);
+}
+
+// Grabs the key with every mask; a grab another client holds fails with BadAccess, reported
+// asynchronously: sync first so only our own grabs' errors reach the temporary handler, and sync
+// again to collect them. Refused, nothing of it stays grabbed.
+bool grab(Display* display, quint32 keycode, const std::vector<quint32>& masks)
+{
+    const Window root = DefaultRootWindow(display);
+    XSync(display, False);
+    grabRefused = false;
+    XErrorHandler previous = XSetErrorHandler(recordGrabError);
+    for (quint32 mask : masks) {
+        XGrabKey(display, int(keycode), mask, root, False, GrabModeAsync, GrabModeAsync);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (grabRefused) {
+        ungrab(display, keycode, masks);
+    }
+    return !grabRefused;
 }
 
 } // namespace
@@ -146,27 +193,15 @@ HotKeyRegistration X11GlobalHotKeys::registerHotKey(int evdevKeyCode, Modifiers 
     }
     installFilterIfNeeded();
 
-    const quint32 mask = xModifierMask(modifiers);
-    const std::vector<quint32> masks = lockVariants(mask, numLockMask(display));
-    const Window root = DefaultRootWindow(display);
-
-    // A grab another client holds fails with BadAccess, reported asynchronously: sync first so
-    // only our own grabs' errors reach the temporary handler, and sync again to collect them.
-    XSync(display, False);
-    grabRefused = false;
-    XErrorHandler previous = XSetErrorHandler(recordGrabError);
-    for (quint32 variant : masks) {
-        XGrabKey(display, keycode, variant, root, False, GrabModeAsync, GrabModeAsync);
-    }
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    if (grabRefused) {
-        ungrab(display, quint32(keycode), masks);
+    m_bits = readModifierBits(display);
+    const quint32 mask = xModifierMask(modifiers, m_bits);
+    const std::vector<quint32> masks = lockVariants(mask, m_bits.numLock);
+    if (!grab(display, quint32(keycode), masks)) {
         return {0, HotKeyError::heldByAnotherProgram};
     }
 
     const HotKeyRef ref = m_nextRef++;
-    m_grabs[ref] = Grab {quint32(keycode), mask, masks, identifier};
+    m_grabs[ref] = Grab {quint32(keycode), modifiers, mask, masks, identifier};
     return {ref, HotKeyError::none};
 }
 
@@ -189,6 +224,11 @@ bool X11GlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* mess
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const quint8 type = event->response_type & 0x7f;
+    if (isKeymapChange(event)) {
+        // Qt takes the event too.
+        grabAgain();
+        return false;
+    }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) {
         return false;
     }
@@ -205,7 +245,7 @@ void X11GlobalHotKeys::handleKey(bool pressed, quint32 keycode, quint32 state, q
         if (grab.keycode != keycode) {
             continue;
         }
-        const bool modifiersMatch = (state & significantModifiers) == grab.modifierMask;
+        const bool modifiersMatch = (state & significantModifiers(m_bits)) == grab.modifierMask;
         if (!pressed) {
             // Modifiers may already be up when a hot key is released, so a held hot key takes
             // its release whatever they are; a release typed into our own windows passes on.
@@ -230,6 +270,48 @@ void X11GlobalHotKeys::handleKey(bool pressed, quint32 keycode, quint32 state, q
     }
     if (fired && m_handler) {
         m_handler(*fired);
+    }
+}
+
+// The server tells a client of a new keymap in the core event, or, once the client has taken up
+// the keyboard extension as Qt has, in its events alone.
+bool X11GlobalHotKeys::isKeymapChange(const void* message)
+{
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const quint8 type = event->response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY) {
+        return static_cast<const xcb_mapping_notify_event_t*>(message)->request != XCB_MAPPING_POINTER;
+    }
+    if (!m_xkbEventType) {
+        m_xkbEventType = keyboardExtensionEventType(qtDisplay());
+    }
+    const quint8 xkbType = static_cast<const quint8*>(message)[1];
+    return type == *m_xkbEventType && (xkbType == XkbNewKeyboardNotify || xkbType == XkbMapNotify);
+}
+
+// The modifier bits may have moved (Num Lock, Super on another ModN): each hot key whose masks
+// changed is grabbed again with the bits it now takes. Keys keep their codes, which name
+// physical keys.
+void X11GlobalHotKeys::grabAgain()
+{
+    Display* display = qtDisplay();
+    if (!display) {
+        return;
+    }
+    m_bits = readModifierBits(display);
+    for (auto& [ref, held] : m_grabs) {
+        const quint32 mask = xModifierMask(held.modifiers, m_bits);
+        const std::vector<quint32> masks = lockVariants(mask, m_bits.numLock);
+        if (mask == held.modifierMask && masks == held.grabbedMasks) {
+            continue;
+        }
+        ungrab(display, held.keycode, held.grabbedMasks);
+        held.modifierMask = mask;
+        held.grabbedMasks = masks;
+        if (!grab(display, held.keycode, masks)) {
+            held.grabbedMasks.clear();
+            m_log.notice(QStringLiteral("After the keymap changed, another program holds a hot key's combination"));
+        }
     }
 }
 

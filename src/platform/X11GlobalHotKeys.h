@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace norvelle {
@@ -21,9 +22,17 @@ public:
     HotKeyRegistration registerHotKey(int evdevKeyCode, Modifiers modifiers, quint32 identifier) override;
     void unregisterHotKey(HotKeyRef ref) override;
 
+    // The modifier bits the keys set on the display's current keymap.
+    struct ModifierBits {
+        quint32 numLock = 0;
+        quint32 alt = 0;
+        quint32 super = 0;
+    };
+
 private:
     struct Grab {
         quint32 keycode = 0;
+        Modifiers modifiers = 0;
         quint32 modifierMask = 0;
         std::vector<quint32> grabbedMasks; // the mask with every Num Lock / Caps Lock variant
         quint32 identifier = 0;
@@ -34,10 +43,15 @@ private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void installFilterIfNeeded();
     void handleKey(bool pressed, quint32 keycode, quint32 state, quint32 time, bool* consumed);
+    bool isKeymapChange(const void* event);
+    void grabAgain();
 
     PressHandler m_handler;
     std::map<HotKeyRef, Grab> m_grabs;
     HotKeyRef m_nextRef = 1;
+    ModifierBits m_bits;
+    // The keyboard extension's event type on Qt's connection, once asked; -1 without it.
+    std::optional<int> m_xkbEventType;
     bool m_filterInstalled = false;
     bool m_reportedNoDisplay = false;
     SystemLog m_log;

@@ -1,15 +1,22 @@
-// The paste keystroke through XTest on the test's X server, into a text field of our own.
+// The paste keystroke through XTest on the test's X server, into a text field of our own and into
+// a terminal.
 #include "platform/KeystrokeSynthesizer.h"
 #include "platform/RunningApplication.h"
+#include "support/KeymapChange.h"
+#include "support/ProgramRun.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 using namespace norvelle;
+using namespace norvelle::test;
 
 namespace {
 
@@ -62,4 +69,44 @@ TEST_F(FocusedField, ChordWaitsUntilTheHotKeysModifiersAreReleased)
     xdotool({"keyup", "ctrl"});
     EXPECT_TRUE(test::waitUntil([&] { return field.text() == "typed by XTest"; }, waitMs));
     EXPECT_TRUE(test::waitUntil([&] { return !synthesizer.modifiersHeld(); }, waitMs));
+}
+
+// The chord into a terminal, a program of its own, after Insert moved to another key: as when
+// Xwayland takes the keymap of a virtual keyboard that typed into a native window.
+TEST(KeystrokeSynthesizerKeymapX11, ChordPastesIntoATerminalAfterInsertMovedToAnotherKey)
+{
+    const QString typed = TestHomeListener::home() + "/typed.txt";
+    QProcess terminal;
+    // Shift+Insert pastes the clipboard, not the primary selection.
+    terminal.start("xterm", {"-xrm", "XTerm*selectToClipboard: true", "-e", "sh", "-c", "cat > '" + typed + "'"});
+    ASSERT_TRUE(terminal.waitForStarted(waitMs));
+    const QString window = QString::fromUtf8(runProgram("xdotool", {"search", "--sync", "--onlyvisible", "--pid", QString::number(terminal.processId())}))
+                               .split('\n')
+                               .first();
+    ASSERT_FALSE(window.isEmpty());
+
+    KeystrokeSynthesizer synthesizer;
+    // Reads the keymap, as the run's earlier pastes did.
+    ASSERT_FALSE(synthesizer.modifiersHeld());
+    KeymapChange keymap;
+    ASSERT_TRUE(keymap.moveKeysym(XK_Insert, 250));
+
+    QApplication::clipboard()->setText("pasted after the keymap changed\n");
+    xdotool({"windowactivate", "--sync", window});
+    synthesizer.postPaste();
+    const auto pasted = [&] {
+        QFile file(typed);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("pasted after the keymap changed");
+    };
+    EXPECT_TRUE(test::waitUntil(pasted, waitMs));
+    terminal.kill();
+    terminal.waitForFinished();
+    // The window manager lets go of the gone window a moment later; the next program's window
+    // must not be taken for it.
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const auto frontmost = RunningApplication::frontmost();
+            return !frontmost || frontmost->window() != window.toULong();
+        },
+        waitMs));
 }
