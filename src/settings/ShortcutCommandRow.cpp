@@ -28,7 +28,7 @@ ShortcutCommandRow::ShortcutCommandRow(NorvelleShortcutAction action, QWidget* p
     texts->setSpacing(4);
     texts->addWidget(new TextLabel(shortcutActionTitle(action), viewFont(12, QFont::DemiBold), &SchemeColors::label, this));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(11);
+    mono.setPointSizeF(10);
     m_command = new TextLabel(command(action), mono, &SchemeColors::label, this);
     m_command->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(m_command);
