@@ -38,9 +38,9 @@ const QString trayText = QStringLiteral("Use the tray icons for clipboard histor
 
 QString desktopHoldsText()
 {
-    return QStringLiteral("Your desktop holds Norvelle’s shortcuts, so they work from any app. Norvelle asks for the keys "
-                          "below; the desktop keeps any you set there instead. To see or change them, open the keyboard "
-                          "shortcuts in your desktop’s settings and look for “%1”.")
+    return QStringLiteral("Your desktop holds Norvelle’s shortcuts, so they work from any app. Norvelle asks it for the "
+                          "keys below, and it may keep others. To see or change them, open the keyboard shortcuts in your "
+                          "desktop’s settings and look for “%1”.")
         .arg(PortalGlobalShortcuts::sessionToken());
 }
 
