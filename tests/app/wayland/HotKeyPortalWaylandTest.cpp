@@ -6,6 +6,7 @@
 #include "app/HotKeyManager.h"
 #include "core/NorvelleShortcutsProfile.h"
 #include "platform/WaylandGlobalHotKeys.h"
+#include "support/LogCapture.h"
 #include "support/TestHome.h"
 
 #include <QDBusConnection>
@@ -65,6 +66,7 @@ TEST_F(HotKeyPortalWaylandTest, TheDesktopBindsTheProfileAndItsActivationRunsThe
     profile.newNote = ActionShortcut {false, ShortcutModifierPreset::commandOption, "j"};
     saveShortcutsProfile(profile);
 
+    test::LogCapture log;
     WaylandGlobalHotKeys hotKeys(bus);
     HotKeyManager manager(hotKeys);
     QList<Action> triggered;
@@ -72,6 +74,7 @@ TEST_F(HotKeyPortalWaylandTest, TheDesktopBindsTheProfileAndItsActivationRunsThe
     manager.registerAll();
     ASSERT_TRUE(test::waitUntil([&] { return hotKeys.isSettled(); }, 60000));
     ASSERT_EQ(hotKeys.route(), HotKeyRoute::desktopShortcuts);
+    EXPECT_EQ(log.messages().filter("Hot keys: held by the desktop through its GlobalShortcuts portal").size(), 1);
 
     const QDBusMessage names = callComponent("shortcutNames", {"default"});
     ASSERT_EQ(names.type(), QDBusMessage::ReplyMessage) << names.errorMessage().toStdString();
