@@ -120,8 +120,9 @@ void PortalGlobalShortcuts::start()
             this, [this] { fail(QStringLiteral("no session bus")); }, Qt::QueuedConnection);
         return;
     }
-    m_bus.connect(portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
-        SLOT(receiveActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    // By any sender: the portal may not own its name yet, and the session handle tells ours apart.
+    m_bus.connect(QString(), portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
+        SLOT(receiveActivated(QDBusMessage)));
     QDBusMessage probe = QDBusMessage::createMethodCall(portalService, portalPath,
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     probe << shortcutsInterface << QStringLiteral("version");
@@ -133,14 +134,27 @@ void PortalGlobalShortcuts::start()
             fail(QStringLiteral("no GlobalShortcuts portal: ") + reply.error().message());
             return;
         }
-        createSession();
+        m_found = true;
+        createSessionOnceAsked();
     });
 }
 
 void PortalGlobalShortcuts::setShortcuts(const QList<HotKeyDescription>& shortcuts)
 {
     m_wanted = shortcuts;
+    m_asked = true;
+    createSessionOnceAsked();
     bindIfChanged();
+}
+
+// Some desktops take the shortcuts only with the session: it waits for the first set of them.
+void PortalGlobalShortcuts::createSessionOnceAsked()
+{
+    if (!m_found || !m_asked || m_creating || m_failed) {
+        return;
+    }
+    m_creating = true;
+    createSession();
 }
 
 QString PortalGlobalShortcuts::nextHandleToken()
@@ -218,10 +232,17 @@ void PortalGlobalShortcuts::fail(const QString& reason)
     emit unavailable(reason);
 }
 
-void PortalGlobalShortcuts::receiveActivated(const QDBusObjectPath& session, const QString& id, qulonglong, const QVariantMap&)
+// Taken whole: a portal's options may hold values no fixed signature of ours would match.
+void PortalGlobalShortcuts::receiveActivated(const QDBusMessage& message)
 {
-    if (!m_session.isEmpty() && session.path() == m_session) {
-        emit activated(id);
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() < 2 || m_session.isEmpty()) {
+        return;
+    }
+    const QVariant session = arguments.at(0);
+    const QString path = session.userType() == qMetaTypeId<QDBusObjectPath>() ? session.value<QDBusObjectPath>().path() : session.toString();
+    if (path == m_session) {
+        emit activated(arguments.at(1).toString());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/GlobalHotKeys.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QList>
 #include <QObject>
@@ -37,9 +38,10 @@ signals:
     void activated(const QString& id);
 
 private slots:
-    void receiveActivated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp, const QVariantMap& options);
+    void receiveActivated(const QDBusMessage& message);
 
 private:
+    void createSessionOnceAsked();
     void createSession();
     void bindIfChanged();
     void fail(const QString& reason);
@@ -50,6 +52,9 @@ private:
     std::optional<QList<HotKeyDescription>> m_offered; // what the desktop was last given
     QString m_session; // the session handle, once open
     bool m_started = false;
+    bool m_found = false; // the bus offers the portal
+    bool m_asked = false; // setShortcuts() was called
+    bool m_creating = false;
     bool m_binding = false;
     bool m_failed = false;
     bool m_toldBound = false;

@@ -55,6 +55,9 @@ protected:
     {
         auto hotKeys = std::make_unique<WaylandGlobalHotKeys>(portal.bus());
         hotKeys->setPressHandler([this](quint32 identifier) { pressed << identifier; });
+        // A desktop whose portal already runs answers before the program's first registration.
+        portal.callCount("CreateSession");
+        QCoreApplication::processEvents();
         hotKeys->registerHotKey(KEY_K, superShift, 1, {"openWorkspace", "Open workspace", "SHIFT+LOGO+k"});
         hotKeys->registerHotKey(KEY_N, superShift, 2, {"newNote", "New note", "SHIFT+LOGO+n"});
         EXPECT_TRUE(test::waitUntil([&] { return hotKeys->isSettled(); }, 30000));

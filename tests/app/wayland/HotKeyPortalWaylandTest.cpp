@@ -1,18 +1,15 @@
 // The hot keys through a real desktop: xdg-desktop-portal and its KDE backend inside a KWin
-// Wayland session, KWin's global shortcut daemon (kglobalaccel) holding the keys. Run inside
-// the session, with a session bus of its own and a HOME of its own, for instance:
-//   KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 dbus-run-session -- <copy of kwin_wayland> --virtual \
-//       --xwayland --socket test build/tests/app_wayland_tests
+// Wayland session, KWin's global shortcut daemon (kglobalaccel) holding the keys.
 #include "app/HotKeyManager.h"
 #include "core/NorvelleShortcutsProfile.h"
 #include "platform/WaylandGlobalHotKeys.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
+#include "support/WaylandSession.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusReply>
 #include <gtest/gtest.h>
 
@@ -29,16 +26,10 @@ class HotKeyPortalWaylandTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!bus.interface()->isServiceRegistered(globalAccel).value()) {
-            GTEST_SKIP() << "no KDE global shortcut daemon in this session";
+        if (!bus.interface()->isServiceRegistered(globalAccel).value()
+            || !test::portalOffers("org.freedesktop.portal.GlobalShortcuts")) {
+            GTEST_SKIP() << "no KDE global shortcut daemon behind a GlobalShortcuts portal in this session";
         }
-        // The portal and its backend are started by the bus, which must hand them this session.
-        qDBusRegisterMetaType<QMap<QString, QString>>();
-        QDBusMessage environment = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-            "org.freedesktop.DBus", "UpdateActivationEnvironment");
-        environment << QVariant::fromValue(QMap<QString, QString> {{"WAYLAND_DISPLAY", qEnvironmentVariable("WAYLAND_DISPLAY")},
-            {"DISPLAY", qEnvironmentVariable("DISPLAY")}, {"XDG_CURRENT_DESKTOP", "KDE"}});
-        ASSERT_EQ(bus.call(environment).type(), QDBusMessage::ReplyMessage);
     }
 
     QDBusMessage callComponent(const QString& method, const QVariantList& arguments)
@@ -46,6 +37,15 @@ protected:
         QDBusMessage call = QDBusMessage::createMethodCall(globalAccel, componentPath, componentInterface, method);
         call.setArguments(arguments);
         return bus.call(call);
+    }
+
+    // The actions the daemon holds for us, sorted; none before the first binding.
+    QStringList shortcutNames()
+    {
+        const QDBusMessage reply = callComponent("shortcutNames", {"default"});
+        QStringList names = reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toStringList() : QStringList {};
+        names.sort();
+        return names;
     }
 
     // The keys the desktop gives an action of ours, as Qt key codes.
@@ -66,23 +66,27 @@ TEST_F(HotKeyPortalWaylandTest, TheDesktopBindsTheProfileAndItsActivationRunsThe
     profile.newNote = ActionShortcut {false, ShortcutModifierPreset::commandOption, "j"};
     saveShortcutsProfile(profile);
 
+    const bool fresh = shortcutNames().isEmpty();
     test::LogCapture log;
-    WaylandGlobalHotKeys hotKeys(bus);
-    HotKeyManager manager(hotKeys);
+    // What the program itself takes in a Wayland session.
+    auto* hotKeys = dynamic_cast<WaylandGlobalHotKeys*>(&GlobalHotKeys::system());
+    ASSERT_NE(hotKeys, nullptr);
+    HotKeyManager manager(*hotKeys);
     QList<Action> triggered;
     manager.onTrigger = [&triggered](Action action) { triggered << action; };
     manager.registerAll();
-    ASSERT_TRUE(test::waitUntil([&] { return hotKeys.isSettled(); }, 60000));
-    ASSERT_EQ(hotKeys.route(), HotKeyRoute::desktopShortcuts);
+    ASSERT_TRUE(test::waitUntil([&] { return hotKeys->isSettled(); }, 60000));
+    ASSERT_EQ(hotKeys->route(), HotKeyRoute::desktopShortcuts);
     EXPECT_EQ(log.messages().filter("Hot keys: held by the desktop through its GlobalShortcuts portal").size(), 1);
 
-    const QDBusMessage names = callComponent("shortcutNames", {"default"});
-    ASSERT_EQ(names.type(), QDBusMessage::ReplyMessage) << names.errorMessage().toStdString();
-    QStringList ids = names.arguments().value(0).toStringList();
-    ids.sort();
-    EXPECT_EQ(ids, (QStringList {"clipboardHistory", "newNote", "openWorkspace"}));
-    EXPECT_EQ(keysOf("clipboardHistory"), QList<int> {int(Qt::META | Qt::SHIFT | Qt::Key_V)});
-    EXPECT_EQ(keysOf("newNote"), QList<int> {int(Qt::META | Qt::ALT | Qt::Key_J)});
+    // The backend hands the keys to the daemon without waiting for it.
+    const QStringList ids {"clipboardHistory", "newNote", "openWorkspace"};
+    EXPECT_TRUE(test::waitUntil([&] { return shortcutNames() == ids; }, 20000)) << shortcutNames().join(' ').toStdString();
+    // The desktop keeps the keys it already holds for them from an earlier run.
+    if (fresh) {
+        EXPECT_EQ(keysOf("clipboardHistory"), QList<int> {int(Qt::META | Qt::SHIFT | Qt::Key_V)});
+        EXPECT_EQ(keysOf("newNote"), QList<int> {int(Qt::META | Qt::ALT | Qt::Key_J)});
+    }
 
     // What the daemon does when the keys are pressed anywhere in the session.
     ASSERT_EQ(callComponent("invokeShortcut", {"clipboardHistory", "default"}).type(), QDBusMessage::ReplyMessage);
