@@ -104,7 +104,9 @@ void HotKeyManager::registerAction(NorvelleShortcutAction action)
         return;
     }
     const quint32 identifier = m_nextId++;
-    const HotKeyRegistration registration = m_hotKeys.registerHotKey(*keyCode, hotKeyModifiers(shortcut.flags), identifier);
+    const HotKeyDescription description {shortcutActionRawValue(action), shortcutActionTitle(action),
+        shortcutTrigger(shortcut.flags, shortcut.letter)};
+    const HotKeyRegistration registration = m_hotKeys.registerHotKey(*keyCode, hotKeyModifiers(shortcut.flags), identifier, description);
     if (registration.succeeded()) {
         m_refs.push_back(registration.ref);
         m_idToAction[identifier] = action;

@@ -12,14 +12,15 @@ struct ModifierKey {
     ShortcutModifierFlags flag;
     const char* symbol;
     const char* linuxName;
+    const char* xkbName; // the desktop shortcut notation's name
 };
 
 // The one order every label follows.
 constexpr std::array<ModifierKey, 4> modifierKeys {{
-    {ShortcutModifier::control, "⌃", "Ctrl"},
-    {ShortcutModifier::option, "⌥", "Alt"},
-    {ShortcutModifier::shift, "⇧", "Shift"},
-    {ShortcutModifier::command, "⌘", "Super"},
+    {ShortcutModifier::control, "⌃", "Ctrl", "CTRL"},
+    {ShortcutModifier::option, "⌥", "Alt", "ALT"},
+    {ShortcutModifier::shift, "⇧", "Shift", "SHIFT"},
+    {ShortcutModifier::command, "⌘", "Super", "LOGO"},
 }};
 
 } // namespace
@@ -51,6 +52,19 @@ QString shortcutLabel(ShortcutModifierFlags flags, const QString& letter)
     const QString names = modifierNames(flags);
     const QString key = letter.toUpper();
     return names.isEmpty() ? key : names + QLatin1Char('+') + key;
+}
+
+QString shortcutTrigger(ShortcutModifierFlags flags, const QString& letter)
+{
+    QStringList parts;
+    for (const ModifierKey& key : modifierKeys) {
+        if (flags & key.flag) {
+            parts << QString::fromLatin1(key.xkbName);
+        }
+    }
+    // The key is named by its keysym, lower-case for a letter.
+    parts << letter.toLower();
+    return parts.join(QLatin1Char('+'));
 }
 
 } // namespace norvelle

@@ -26,4 +26,8 @@ QString modifierNames(ShortcutModifierFlags flags);
 // with "+" ("Shift+Super+V").
 QString shortcutLabel(ShortcutModifierFlags flags, const QString& letter);
 
+// The same shortcut in the desktop shortcut notation the GlobalShortcuts portal takes: the
+// modifiers' names and the letter's key name, joined with "+" ("SHIFT+LOGO+v").
+QString shortcutTrigger(ShortcutModifierFlags flags, const QString& letter);
+
 } // namespace norvelle

@@ -1,6 +1,9 @@
 #include "platform/GlobalHotKeys.h"
 
+#include "platform/WaylandGlobalHotKeys.h"
 #include "platform/X11GlobalHotKeys.h"
+
+#include <QDBusConnection>
 
 namespace norvelle {
 
@@ -19,10 +22,18 @@ QString hotKeyErrorMessage(HotKeyError error)
     return {};
 }
 
+const QString& hotKeyRouteChangedNotification()
+{
+    static const QString name = QStringLiteral("norvelleHotKeyRouteChanged");
+    return name;
+}
+
 GlobalHotKeys& GlobalHotKeys::system()
 {
-    // Kept for the life of the process: grabs last until it ends.
-    static auto* hotKeys = new X11GlobalHotKeys;
+    // Kept for the life of the process: grabs and the portal session last until it ends.
+    static GlobalHotKeys* hotKeys = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        ? static_cast<GlobalHotKeys*>(new X11GlobalHotKeys)
+        : new WaylandGlobalHotKeys(QDBusConnection::sessionBus());
     return *hotKeys;
 }
 

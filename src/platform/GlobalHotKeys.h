@@ -17,6 +17,27 @@ enum class HotKeyError {
 
 QString hotKeyErrorMessage(HotKeyError error);
 
+// What a desktop that holds hot keys itself is told of one: an id that stays the same from run
+// to run, what the key does, and the keys in the desktop shortcut notation ("SHIFT+LOGO+v").
+struct HotKeyDescription {
+    QString id;
+    QString title;
+    QString trigger;
+
+    bool operator==(const HotKeyDescription&) const = default;
+};
+
+// Which way the hot keys reach this program.
+enum class HotKeyRoute {
+    keyGrabs, // an X11 session: X key grabs, whichever window has the keyboard
+    desktopShortcuts, // a Wayland session whose desktop holds them (the GlobalShortcuts portal)
+    focusedKeyGrabs, // a Wayland session without: X key grabs, only while an X window has the keyboard
+};
+
+// Posted on the default notification centre, without object or user info, when the route of
+// GlobalHotKeys::system() changes.
+const QString& hotKeyRouteChangedNotification();
+
 // A registered hot key; 0 is never one.
 using HotKeyRef = quint64;
 
@@ -44,17 +65,23 @@ public:
 
     virtual ~GlobalHotKeys() = default;
 
-    // The hot keys of the X display the application runs on.
+    // X key grabs on the display the application runs on; in a Wayland session the desktop's
+    // GlobalShortcuts portal where it offers one, the grabs until then and where it does not.
     static GlobalHotKeys& system();
 
     // Replaces the handler that receives every press of a registered hot key.
     virtual void setPressHandler(PressHandler handler) = 0;
 
     // Grabs `modifiers` + the key whatever the state of Num Lock and Caps Lock. A combination
-    // another program holds is refused, and then nothing of it stays grabbed.
-    virtual HotKeyRegistration registerHotKey(int evdevKeyCode, Modifiers modifiers, quint32 identifier) = 0;
+    // another program holds is refused, and then nothing of it stays grabbed. A desktop that
+    // holds hot keys itself is given `description` instead.
+    virtual HotKeyRegistration registerHotKey(int evdevKeyCode, Modifiers modifiers, quint32 identifier,
+        const HotKeyDescription& description = {})
+        = 0;
 
     virtual void unregisterHotKey(HotKeyRef ref) = 0;
+
+    virtual HotKeyRoute route() const { return HotKeyRoute::keyGrabs; }
 };
 
 } // namespace norvelle

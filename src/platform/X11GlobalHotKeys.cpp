@@ -174,7 +174,8 @@ void X11GlobalHotKeys::installFilterIfNeeded()
     }
 }
 
-HotKeyRegistration X11GlobalHotKeys::registerHotKey(int evdevKeyCode, Modifiers modifiers, quint32 identifier)
+HotKeyRegistration X11GlobalHotKeys::registerHotKey(int evdevKeyCode, Modifiers modifiers, quint32 identifier,
+    const HotKeyDescription&)
 {
     Display* display = qtDisplay();
     if (!display) {

@@ -19,7 +19,8 @@ public:
     ~X11GlobalHotKeys() override;
 
     void setPressHandler(PressHandler handler) override;
-    HotKeyRegistration registerHotKey(int evdevKeyCode, Modifiers modifiers, quint32 identifier) override;
+    HotKeyRegistration registerHotKey(int evdevKeyCode, Modifiers modifiers, quint32 identifier,
+        const HotKeyDescription& description = {}) override;
     void unregisterHotKey(HotKeyRef ref) override;
 
     // The modifier bits the keys set on the display's current keymap.

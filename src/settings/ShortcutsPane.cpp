@@ -1,11 +1,14 @@
 #include "settings/ShortcutsPane.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/PortalGlobalShortcuts.h"
 #include "settings/SettingsButton.h"
 #include "settings/SettingsSection.h"
+#include "settings/ShortcutCommandRow.h"
 #include "settings/ShortcutRow.h"
 #include "ui/MessageBoxRoom.h"
 #include "ui/SchemePalette.h"
+#include "ui/TextLabel.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,15 +34,41 @@ QString shortcutsExplanation()
             shortcutLabel(commandShift, QStringLiteral("5")));
 }
 
+const QString trayText = QStringLiteral("Use the tray icons for clipboard history and creating a new note.");
+
+QString desktopHoldsText()
+{
+    return QStringLiteral("Your desktop holds Norvelle’s shortcuts, so they work from any app. Norvelle asks it for the "
+                          "keys below, and it may keep others. To see or change them, open the keyboard shortcuts in your "
+                          "desktop’s settings and look for “%1”.")
+        .arg(PortalGlobalShortcuts::sessionToken());
+}
+
+const QString nobodyHoldsText = QStringLiteral(
+    "This desktop passes Norvelle’s shortcuts on only while a Norvelle window is active. To use them from any "
+    "app, add a custom shortcut for each of these commands in your desktop’s keyboard settings:");
+
 } // namespace
 
 ShortcutsPane::ShortcutsPane(QWidget* parent)
+    : ShortcutsPane(GlobalHotKeys::system(), parent)
+{
+}
+
+ShortcutsPane::ShortcutsPane(GlobalHotKeys& hotKeys, QWidget* parent)
     : SettingsForm(parent)
     , m_profile(loadShortcutsProfile())
+    , m_hotKeys(hotKeys)
 {
-    addSection(QStringLiteral("Tray"))->addText(QStringLiteral("Use the tray icons for clipboard history and creating a new note. The global shortcuts below "
-                                                               "work from any app — no extra permissions needed."),
-        13);
+    m_trayText = addSection(QStringLiteral("Tray"))->addText(trayText, 13);
+
+    m_desktop = addSection(QStringLiteral("Shortcuts on this desktop"));
+    m_desktopText = m_desktop->addText({}, 13, &SchemeColors::label);
+    for (const NorvelleShortcutAction action : allShortcutActions()) {
+        auto* row = new ShortcutCommandRow(action);
+        m_commands.emplace(action, row);
+        m_desktop->addRow(row);
+    }
 
     SettingsSection* shortcuts = addSection(QStringLiteral("Keyboard shortcuts"));
     shortcuts->addText(shortcutsExplanation());
@@ -59,7 +88,21 @@ ShortcutsPane::ShortcutsPane(QWidget* parent)
             row->refreshActive();
         }
     });
+    NotificationCenter::defaultCenter().addObserver(hotKeyRouteChangedNotification(), this,
+        [this](const Notification&) { showRoute(); });
     showProfile();
+    showRoute();
+}
+
+void ShortcutsPane::showRoute()
+{
+    const HotKeyRoute route = m_hotKeys.route();
+    m_trayText->setText(route == HotKeyRoute::keyGrabs ? trayText + QStringLiteral(" The global shortcuts below work from any app — no extra permissions needed.") : trayText);
+    m_desktop->setVisible(route != HotKeyRoute::keyGrabs);
+    m_desktopText->setText(route == HotKeyRoute::desktopShortcuts ? desktopHoldsText() : nobodyHoldsText);
+    for (const auto& [action, row] : m_commands) {
+        row->setVisible(route == HotKeyRoute::focusedKeyGrabs);
+    }
 }
 
 void ShortcutsPane::applyShortcutChange(NorvelleShortcutAction action, const ActionShortcut& proposal)

@@ -41,11 +41,12 @@ class ProbedHotKeys : public test::FakeGlobalHotKeys {
 public:
     std::function<void()> beforeFirst;
 
-    HotKeyRegistration registerHotKey(int keyCode, Modifiers modifiers, quint32 identifier) override
+    HotKeyRegistration registerHotKey(int keyCode, Modifiers modifiers, quint32 identifier,
+        const HotKeyDescription& description = {}) override
     {
         if (attempts().isEmpty() && beforeFirst)
             beforeFirst();
-        return FakeGlobalHotKeys::registerHotKey(keyCode, modifiers, identifier);
+        return FakeGlobalHotKeys::registerHotKey(keyCode, modifiers, identifier, description);
     }
 };
 

@@ -59,6 +59,22 @@ TEST_F(HotKeyManagerTest, FirstPassRegistersTheDefaultsAsOneTwoThree)
     EXPECT_EQ(manager.nextId(), 4u);
 }
 
+// A desktop that holds the keys itself stores them by id and shows the title beside them.
+TEST_F(HotKeyManagerTest, EachKeyIsDescribedForTheDesktopFromTheStoredProfile)
+{
+    auto profile = NorvelleShortcutsProfile::defaults();
+    profile.newNote = ActionShortcut {false, ShortcutModifierPreset::controlOptionCommand, "J"};
+    profile.clipboardHistory = ActionShortcut {false, ShortcutModifierPreset::commandOption, "é"};
+    saveShortcutsProfile(profile);
+    manager.registerAll();
+
+    const auto registered = hotKeys.registered();
+    ASSERT_EQ(registered.size(), 3);
+    EXPECT_EQ(registered[0].description, (HotKeyDescription {"openWorkspace", "Open workspace", "SHIFT+LOGO+k"}));
+    EXPECT_EQ(registered[1].description, (HotKeyDescription {"newNote", "New note", "CTRL+ALT+LOGO+j"}));
+    EXPECT_EQ(registered[2].description, (HotKeyDescription {"clipboardHistory", "Clipboard history", "ALT+LOGO+v"}));
+}
+
 TEST_F(HotKeyManagerTest, EachPassReplacesTheLastWithFreshIdentifiers)
 {
     manager.registerAll();

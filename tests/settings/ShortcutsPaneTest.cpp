@@ -3,10 +3,16 @@
 #include "UserInput.h"
 #include "core/NorvelleShortcutsProfile.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
+#include "platform/WaylandGlobalHotKeys.h"
 #include "settings/SettingsSection.h"
+#include "settings/ShortcutCommandRow.h"
 #include "settings/ShortcutRow.h"
 #include "settings/ToggleSwitch.h"
+#include "support/FakeGlobalHotKeys.h"
+#include "support/PortalMock.h"
+#include "support/QtPrinters.h"
 #include "support/TestHome.h"
 #include "ui/TextLabel.h"
 
@@ -215,6 +221,74 @@ TEST_F(ShortcutsPaneTest, AStoredLetterThatIsNoLetterShowsNoneChosenAndTheDefaul
     stored.newNote.keyLetter = "Qz";
     saveShortcutsProfile(stored);
     EXPECT_EQ(active(Action::newNote), "Active: Ctrl+Alt+Super+Q");
+}
+
+// Who holds the shortcuts: the pane says it only where the desktop decides (Wayland).
+class ShortcutsPaneRouteTest : public testing::Test {
+protected:
+    std::unique_ptr<ShortcutsPane> showPane(GlobalHotKeys& hotKeys)
+    {
+        auto pane = std::make_unique<ShortcutsPane>(hotKeys);
+        pane->resize(480, 1200);
+        pane->show();
+        return pane;
+    }
+    static bool commandsShown(const ShortcutsPane& pane)
+    {
+        for (Action action : allShortcutActions()) {
+            if (!pane.commandRow(action)->isVisible()) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST_F(ShortcutsPaneRouteTest, AnX11SessionShowsThePaneAsBefore)
+{
+    test::FakeGlobalHotKeys hotKeys;
+    const auto pane = showPane(hotKeys);
+    EXPECT_FALSE(pane->desktopSection()->isVisible());
+    EXPECT_EQ(pane->sections().first()->findChildren<TextLabel*>().last()->text(),
+        "Use the tray icons for clipboard history and creating a new note. The global shortcuts below work from any "
+        "app — no extra permissions needed.");
+}
+
+TEST_F(ShortcutsPaneRouteTest, WithoutAPortalItOffersTheThreeCommandsToCopy)
+{
+    test::PortalMock portal;
+    ASSERT_TRUE(portal.isRunning()) << "dbus-daemon and python3-dbusmock are needed";
+    WaylandGlobalHotKeys hotKeys(portal.bus());
+    const auto pane = showPane(hotKeys);
+    ASSERT_TRUE(test::waitUntil([&] { return hotKeys.isSettled(); }, 30000));
+
+    ASSERT_TRUE(pane->desktopSection()->isVisible());
+    EXPECT_TRUE(pane->desktopText()->text().contains("only while a Norvelle window is active"));
+    ASSERT_TRUE(commandsShown(*pane));
+    EXPECT_EQ(pane->commandRow(Action::clipboardHistory)->commandLabel()->text(), "norvelle --toggle-clip-strip");
+    EXPECT_EQ(pane->commandRow(Action::newNote)->commandLabel()->text(), "norvelle --new-note");
+    EXPECT_EQ(pane->commandRow(Action::openWorkspace)->commandLabel()->text(), "norvelle --open-workspace");
+    EXPECT_TRUE(pane->commandRow(Action::newNote)->commandLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    click(pane->commandRow(Action::newNote)->copyButton());
+    EXPECT_EQ(Pasteboard::general().string(), "norvelle --new-note");
+}
+
+TEST_F(ShortcutsPaneRouteTest, WhenTheDesktopTakesThemThePaneSaysWhereToChangeThem)
+{
+    test::FakeGlobalHotKeys hotKeys;
+    hotKeys.setRoute(HotKeyRoute::focusedKeyGrabs);
+    const auto pane = showPane(hotKeys);
+    ASSERT_TRUE(commandsShown(*pane));
+
+    hotKeys.setRoute(HotKeyRoute::desktopShortcuts);
+    NotificationCenter::defaultCenter().post(hotKeyRouteChangedNotification());
+    ASSERT_TRUE(pane->desktopSection()->isVisible());
+    EXPECT_TRUE(pane->desktopText()->text().contains("keyboard shortcuts in your desktop’s settings"));
+    EXPECT_TRUE(pane->desktopText()->text().contains("“Norvelle”"));
+    for (Action action : allShortcutActions()) {
+        EXPECT_FALSE(pane->commandRow(action)->isVisible());
+    }
+    EXPECT_TRUE(pane->row(Action::newNote)->isVisible());
 }
 
 } // namespace

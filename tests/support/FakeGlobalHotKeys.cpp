@@ -10,9 +10,10 @@ void FakeGlobalHotKeys::setPressHandler(PressHandler handler)
     m_handler = std::move(handler);
 }
 
-HotKeyRegistration FakeGlobalHotKeys::registerHotKey(int evdevKeyCode, Modifiers modifiers, quint32 identifier)
+HotKeyRegistration FakeGlobalHotKeys::registerHotKey(int evdevKeyCode, Modifiers modifiers, quint32 identifier,
+    const HotKeyDescription& description)
 {
-    m_attempts.append({evdevKeyCode, modifiers, identifier});
+    m_attempts.append({evdevKeyCode, modifiers, identifier, description});
     if (m_noDisplay) {
         return {0, HotKeyError::noDisplay};
     }
@@ -20,7 +21,7 @@ HotKeyRegistration FakeGlobalHotKeys::registerHotKey(int evdevKeyCode, Modifiers
         return {0, HotKeyError::heldByAnotherProgram};
     }
     const HotKeyRef ref = m_nextRef++;
-    m_registered[ref] = {evdevKeyCode, modifiers, identifier};
+    m_registered[ref] = {evdevKeyCode, modifiers, identifier, description};
     return {ref, HotKeyError::none};
 }
 

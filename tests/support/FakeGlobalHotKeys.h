@@ -19,11 +19,15 @@ public:
         int keyCode;
         Modifiers modifiers;
         quint32 identifier;
+        HotKeyDescription description;
     };
 
     void setPressHandler(PressHandler handler) override;
-    HotKeyRegistration registerHotKey(int evdevKeyCode, Modifiers modifiers, quint32 identifier) override;
+    HotKeyRegistration registerHotKey(int evdevKeyCode, Modifiers modifiers, quint32 identifier,
+        const HotKeyDescription& description = {}) override;
     void unregisterHotKey(HotKeyRef ref) override;
+    HotKeyRoute route() const override { return m_route; }
+    void setRoute(HotKeyRoute route) { m_route = route; }
 
     // Later registrations of this combination are refused as held by another program.
     void holdElsewhere(int keyCode, Modifiers modifiers);
@@ -50,6 +54,7 @@ private:
     int m_handlerInstallations = 0;
     int m_unregistrations = 0;
     bool m_noDisplay = false;
+    HotKeyRoute m_route = HotKeyRoute::keyGrabs;
 };
 
 } // namespace norvelle::test

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/NorvelleShortcutAction.h"
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace norvelle {
+
+class TextLabel;
+
+// One action's command for a desktop that gives no hot keys to programs: its title, the
+// command ("norvelle --new-note"), selectable, and a button that copies it.
+class ShortcutCommandRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShortcutCommandRow(NorvelleShortcutAction action, QWidget* parent = nullptr);
+
+    static QString command(NorvelleShortcutAction action);
+
+    TextLabel* commandLabel() const { return m_command; }
+    QPushButton* copyButton() const { return m_copy; }
+
+private:
+    TextLabel* m_command = nullptr;
+    QPushButton* m_copy = nullptr;
+};
+
+} // namespace norvelle

@@ -1,0 +1,122 @@
+#include "support/PortalMock.h"
+
+#include "support/TestHome.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QProcessEnvironment>
+#include <QUuid>
+
+namespace norvelle::test {
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
+
+} // namespace
+
+PortalMock::PortalMock()
+    : m_connectionName(QStringLiteral("portal-mock-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!m_daemon.waitForStarted(10000) || !waitUntil([this] { return m_daemon.canReadLine(); }, 20000)) {
+        return;
+    }
+    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+    m_mock.setProcessEnvironment(environment);
+    // Debian's python, whatever python3 comes first on the PATH: python-dbusmock is its module.
+    m_mock.start(QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-m"), QStringLiteral("dbusmock"), portalService, portalPath, QStringLiteral("org.freedesktop.portal.Settings")});
+    if (!m_mock.waitForStarted(10000)) {
+        return;
+    }
+    const QDBusConnection connection = bus();
+    m_running = waitUntil([&connection] { return connection.interface()->isServiceRegistered(portalService).value(); }, 20000);
+}
+
+PortalMock::~PortalMock()
+{
+    QDBusConnection::disconnectFromBus(m_connectionName);
+    for (QProcess* process : {&m_mock, &m_daemon}) {
+        process->terminate();
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+}
+
+QDBusConnection PortalMock::bus() const
+{
+    return QDBusConnection::connectToBus(m_address, m_connectionName);
+}
+
+QDBusMessage PortalMock::mockCall(const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, mockInterface, method);
+    call.setArguments(arguments);
+    return bus().call(call);
+}
+
+void PortalMock::offerGlobalShortcuts()
+{
+    mockCall(QStringLiteral("AddProperty"), {shortcutsInterface, QStringLiteral("version"), QVariant::fromValue(QDBusVariant(uint(1)))});
+}
+
+void PortalMock::addMethod(const QString& name, const QString& inSignature, const QString& outSignature, const QString& python)
+{
+    mockCall(QStringLiteral("AddMethod"), {shortcutsInterface, name, inSignature, outSignature, python});
+}
+
+QString PortalMock::respondPython(int optionsArgument, int response, const QString& resultsPython) const
+{
+    QString sender = bus().baseService().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return QStringLiteral(
+        "path = '/org/freedesktop/portal/desktop/request/%1/' + args[%2]['handle_token']\n"
+        "if path not in objects:\n"
+        "    self.AddObject(path, 'org.freedesktop.portal.Request', {}, [])\n"
+        "get_object(path).EmitSignal('org.freedesktop.portal.Request', 'Response', 'ua{sv}', [dbus.UInt32(%3), %4])\n"
+        "ret = dbus.ObjectPath(path)\n")
+        .arg(sender)
+        .arg(optionsArgument)
+        .arg(response)
+        .arg(resultsPython);
+}
+
+void PortalMock::activate(const QString& session, const QString& id)
+{
+    const QVariantList signalArguments {QVariant::fromValue(QDBusObjectPath(session)), id, QVariant::fromValue(qulonglong(0)), QVariantMap()};
+    mockCall(QStringLiteral("EmitSignal"), {shortcutsInterface, QStringLiteral("Activated"), QStringLiteral("osta{sv}"), signalArguments});
+}
+
+int PortalMock::callCount(const QString& method)
+{
+    const QDBusMessage reply = mockCall(QStringLiteral("GetMethodCalls"), {method});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return -1;
+    }
+    const auto calls = reply.arguments().first().value<QDBusArgument>();
+    int count = 0;
+    calls.beginArray();
+    while (!calls.atEnd()) {
+        calls.beginStructure();
+        qulonglong time = 0;
+        QVariantList arguments;
+        calls >> time >> arguments;
+        calls.endStructure();
+        ++count;
+    }
+    calls.endArray();
+    return count;
+}
+
+} // namespace norvelle::test

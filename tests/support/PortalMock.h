@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace norvelle::test {
+
+// A session bus of the test's own with python-dbusmock standing in for the desktop portal
+// (org.freedesktop.portal.Desktop), so a test gives the answers a real desktop cannot be made
+// to give. Without offerGlobalShortcuts() the portal has no GlobalShortcuts interface.
+class PortalMock {
+public:
+    PortalMock();
+    ~PortalMock();
+    PortalMock(const PortalMock&) = delete;
+    PortalMock& operator=(const PortalMock&) = delete;
+
+    // Whether the bus and the mock run; a test cannot go on without them.
+    bool isRunning() const { return m_running; }
+    // The connection the code under test uses.
+    QDBusConnection bus() const;
+
+    // Adds the interface with its version property.
+    void offerGlobalShortcuts();
+    // Adds a GlobalShortcuts method whose body is `python` (python-dbusmock's AddMethod:
+    // `args` holds the arguments, `ret` the return value).
+    void addMethod(const QString& name, const QString& inSignature, const QString& outSignature, const QString& python);
+    // Python that answers a request of the code under test: emits Response(`response`,
+    // `resultsPython`) at the request path its handle token gives, before the call returns.
+    QString respondPython(int optionsArgument, int response, const QString& resultsPython) const;
+    // Emits GlobalShortcuts.Activated for `id` in `session`.
+    void activate(const QString& session, const QString& id);
+    // How often the method was called.
+    int callCount(const QString& method);
+
+private:
+    QDBusMessage mockCall(const QString& method, const QVariantList& arguments);
+
+    QProcess m_daemon;
+    QProcess m_mock;
+    QString m_address;
+    QString m_connectionName;
+    bool m_running = false;
+};
+
+} // namespace norvelle::test
