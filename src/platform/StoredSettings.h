@@ -52,6 +52,8 @@ inline const TextSetting sessionServer {QStringLiteral("norvelle.sync.sessionSer
 inline const TextSetting deviceIdentifier {QStringLiteral("norvelle.device.id"), QString()};
 // The name of the signal that ended the previous run.
 inline const TextSetting lastCrashSignal {QStringLiteral("norvelle.lastCrashSignal"), QString()};
+// The RemoteDesktop portal's token for the next run to type keys without asking again.
+inline const TextSetting remoteDesktopRestoreToken {QStringLiteral("norvelle.paste.remoteDesktopRestoreToken"), QString()};
 // A ClipboardRetentionMode raw value; "days7" when absent or unknown.
 inline const TextSetting clipboardRetentionMode {QStringLiteral("norvelle.clipboard.retentionMode"), QStringLiteral("days7")};
 
