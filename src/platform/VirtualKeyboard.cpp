@@ -92,16 +92,6 @@ std::unique_ptr<VirtualKeyboard> VirtualKeyboard::offeredBy(WaylandConnection* c
 VirtualKeyboard::VirtualKeyboard(WaylandConnection* connection)
     : m_connection(connection)
 {
-    static const wl_keyboard_listener seatKeyboardListener {
-        &VirtualKeyboard::onKeymap,
-        [](void*, wl_keyboard*, quint32, wl_surface*, wl_array*) {},
-        [](void*, wl_keyboard*, quint32, wl_surface*) {},
-        [](void*, wl_keyboard*, quint32, quint32, quint32, quint32) {},
-        [](void*, wl_keyboard*, quint32, quint32, quint32, quint32, quint32) {},
-        [](void*, wl_keyboard*, qint32, qint32) {},
-    };
-    m_seatKeyboard = wl_seat_get_keyboard(connection->seat());
-    wl_keyboard_add_listener(m_seatKeyboard, &seatKeyboardListener, this);
 }
 
 VirtualKeyboard::~VirtualKeyboard()
@@ -133,6 +123,25 @@ void VirtualKeyboard::onKeymap(void* data, wl_keyboard*, quint32 format, qint32 
     close(fd);
 }
 
+// The keymap arrives on the next round trip, and again whenever the user changes it.
+bool VirtualKeyboard::followSeatKeymap()
+{
+    if (m_seatKeyboard || !(m_connection->seatCapabilities() & WL_SEAT_CAPABILITY_KEYBOARD)) {
+        return true;
+    }
+    static const wl_keyboard_listener seatKeyboardListener {
+        &VirtualKeyboard::onKeymap,
+        [](void*, wl_keyboard*, quint32, wl_surface*, wl_array*) {},
+        [](void*, wl_keyboard*, quint32, wl_surface*) {},
+        [](void*, wl_keyboard*, quint32, quint32, quint32, quint32) {},
+        [](void*, wl_keyboard*, quint32, quint32, quint32, quint32, quint32) {},
+        [](void*, wl_keyboard*, qint32, qint32) {},
+    };
+    m_seatKeyboard = wl_seat_get_keyboard(m_connection->seat());
+    wl_keyboard_add_listener(m_seatKeyboard, &seatKeyboardListener, this);
+    return m_connection->roundtrip();
+}
+
 bool VirtualKeyboard::uploadKeymap()
 {
     const QByteArray keymap = m_seatKeymap.isEmpty() ? QByteArray(fallbackKeymap) : m_seatKeymap;
@@ -160,8 +169,7 @@ bool VirtualKeyboard::uploadKeymap()
 
 void VirtualKeyboard::sendPasteChord(std::function<void(bool typed)> done)
 {
-    // The seat's keymap arrives on the first round trip after the keyboard was asked for.
-    if (m_connection->isLost() || (m_uploadedKeymap.isEmpty() && !m_connection->roundtrip()) || !uploadKeymap()) {
+    if (m_connection->isLost() || !followSeatKeymap() || !uploadKeymap()) {
         done(false);
         return;
     }

@@ -27,6 +27,7 @@ public:
 
 private:
     explicit VirtualKeyboard(WaylandConnection* connection);
+    bool followSeatKeymap();
     bool uploadKeymap();
 
     static void onKeymap(void* data, wl_keyboard* keyboard, quint32 format, qint32 fd, quint32 size);
@@ -34,7 +35,7 @@ private:
     WaylandConnection* m_connection;
     wl_keyboard* m_seatKeyboard = nullptr;
     zwp_virtual_keyboard_v1* m_keyboard = nullptr;
-    // The seat's current keymap (XKB text); empty while the seat has no keyboard.
+    // The seat's current keymap (XKB text); empty while the seat has no keyboard of its own.
     QByteArray m_seatKeymap;
     QByteArray m_uploadedKeymap;
 };
