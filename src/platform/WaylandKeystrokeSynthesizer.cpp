@@ -89,6 +89,14 @@ void WaylandKeystrokeSynthesizer::sendNativeChord()
         prompt();
         return;
     }
+    // The compositor may have handed the keyboard to an X window as the strip closed (KWin does,
+    // to a note of ours): the chord would land there, not in the program the user came from.
+    if (RunningApplication::frontmost()) {
+        log().notice(QStringLiteral("Paste-back was for a native Wayland window, but an X window has the keyboard "
+                                    "now; the clip waits on the clipboard"));
+        tellToPasteByHand(QStringLiteral("The program you came from no longer has the keyboard."));
+        return;
+    }
     log().info("Paste-back goes to a native Wayland window, through " + sender->name());
     sender->sendPasteChord([this](bool typed) {
         if (!typed) {

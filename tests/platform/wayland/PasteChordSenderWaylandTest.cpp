@@ -4,7 +4,7 @@
 #include "platform/VirtualKeyboard.h"
 #include "platform/WaylandConnection.h"
 #include "support/TestHome.h"
-#include "support/WaylandTextField.h"
+#include "support/TextFieldProgram.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST(PasteChordSenderWayland, TheChordPastesTheClipboardIntoTheNativeWindowEachT
         << sender->name().toStdString();
 
     test::giveTheSeatAKeyboard();
-    test::WaylandTextField field(test::TestHomeListener::home());
+    test::TextFieldProgram field(test::TestHomeListener::home(), test::TextFieldProgram::Display::wayland);
     ASSERT_TRUE(test::waitUntil([&] { return field.hasKeyboard(); }, waitMs)) << "the native window never got the keyboard";
 
     ASSERT_TRUE(copyToWaylandClipboard("Pasted into Wayland 42"));

@@ -10,13 +10,16 @@ namespace norvelle::test {
 // window opens, as every desktop's seat has one. Types Shift+Insert into no window.
 void giveTheSeatAKeyboard();
 
-// The other program of a paste into a native Wayland window: this same test executable started
-// again on Qt's wayland platform, a window with one text field. The compositor gives the new
-// window the keyboard; what the field holds is read back from a file it writes.
-class WaylandTextField {
+// The other program of a paste in a Wayland session: this same test executable started again
+// as a window with one text field, a native Wayland one or an X one on Xwayland. The compositor
+// gives the new window the keyboard; what the field holds is read back from a file it writes.
+class TextFieldProgram {
 public:
-    explicit WaylandTextField(const QString& folder);
-    ~WaylandTextField();
+    enum class Display { wayland,
+        xwayland };
+
+    TextFieldProgram(const QString& folder, Display display);
+    ~TextFieldProgram();
 
     // Whether the field's window has the keyboard now.
     bool hasKeyboard() const;

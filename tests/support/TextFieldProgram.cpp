@@ -1,4 +1,4 @@
-#include "support/WaylandTextField.h"
+#include "support/TextFieldProgram.h"
 
 #include "platform/VirtualKeyboard.h"
 #include "platform/WaylandConnection.h"
@@ -19,7 +19,8 @@ namespace norvelle::test {
 
 namespace {
 
-const char* const textFileVariable = "NORVELLE_WAYLAND_TEXT_FIELD_FILE";
+const char* const textFileVariable = "NORVELLE_TEXT_FIELD_FILE";
+const char* const platformVariable = "NORVELLE_TEXT_FIELD_PLATFORM";
 constexpr int lifetimeMs = 120000;
 
 void writeFile(const QString& path, const QByteArray& content)
@@ -49,12 +50,12 @@ QString readFile(const QString& path)
         return false;
     }
     static int argc = 1;
-    static char name[] = "wayland-text-field";
+    static char name[] = "text-field";
     static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "wayland");
+    qputenv("QT_QPA_PLATFORM", qgetenv(platformVariable));
     QApplication app(argc, argv);
     QLineEdit field;
-    field.setWindowTitle("Wayland text field");
+    field.setWindowTitle("Text field");
     field.resize(400, 40);
     QObject::connect(&field, &QLineEdit::textChanged, [file](const QString& text) { writeFile(file, text.toUtf8()); });
     QObject::connect(&app, &QGuiApplication::focusWindowChanged,
@@ -79,29 +80,29 @@ void giveTheSeatAKeyboard()
     }
 }
 
-WaylandTextField::WaylandTextField(const QString& folder)
-    : m_textFile(folder + "/wayland-text-field.txt")
+TextFieldProgram::TextFieldProgram(const QString& folder, Display display)
+    : m_textFile(folder + (display == Display::wayland ? "/wayland-text-field.txt" : "/xwayland-text-field.txt"))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(textFileVariable, m_textFile);
-    environment.remove("QT_QPA_PLATFORM");
+    environment.insert(platformVariable, display == Display::wayland ? "wayland" : "xcb");
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start(QCoreApplication::applicationFilePath(), {});
 }
 
-WaylandTextField::~WaylandTextField()
+TextFieldProgram::~TextFieldProgram()
 {
     m_process.kill();
     m_process.waitForFinished(5000);
 }
 
-bool WaylandTextField::hasKeyboard() const
+bool TextFieldProgram::hasKeyboard() const
 {
     return readFile(keyboardFile(m_textFile)) == "1";
 }
 
-QString WaylandTextField::text() const
+QString TextFieldProgram::text() const
 {
     return readFile(m_textFile);
 }
