@@ -6,6 +6,7 @@
 #include "clipboard/ClipEntry.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "platform/FakeInputKeyboard.h"
+#include "platform/Pasteboard.h"
 #include "platform/Popover.h"
 #include "platform/RunningApplication.h"
 #include "platform/VirtualKeyboard.h"
@@ -15,7 +16,6 @@
 #include "support/TextFieldProgram.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QMessageBox>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -105,7 +105,7 @@ TEST(PasteIntoNativeProgramWayland, WithNoWayToTypeTheClipWaitsOnTheClipboardAnd
     app.clipboardMonitor().setItems({clip("Paste me by hand")});
     pickFirstClipWithReturn(app);
     ASSERT_TRUE(test::waitUntil([] { return pasteByHandNotice() != nullptr; }, waitMs)) << "no notice";
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Paste me by hand");
+    EXPECT_EQ(Pasteboard::general().string(), "Paste me by hand");
     EXPECT_EQ(field.text(), "");
 
     // Once a run: the second pick puts its clip on the clipboard without a second notice.
@@ -113,7 +113,7 @@ TEST(PasteIntoNativeProgramWayland, WithNoWayToTypeTheClipWaitsOnTheClipboardAnd
     ASSERT_TRUE(test::waitUntil([&] { return field.hasKeyboard(); }, waitMs));
     app.clipboardMonitor().setItems({clip("And me too")});
     pickFirstClipWithReturn(app);
-    EXPECT_TRUE(test::waitUntil([] { return QGuiApplication::clipboard()->text() == "And me too"; }, waitMs));
+    EXPECT_TRUE(test::waitUntil([] { return Pasteboard::general().string() == "And me too"; }, waitMs));
     EXPECT_FALSE(test::waitUntil([] { return pasteByHandNotice() != nullptr; }, 1000));
     app.applicationWillTerminate();
 }
