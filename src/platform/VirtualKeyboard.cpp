@@ -9,6 +9,9 @@
 #include <unistd.h>
 #include <virtual-keyboard-unstable-v1-client.h>
 #include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdlib>
 
 namespace norvelle {
 
@@ -20,32 +23,23 @@ constexpr quint32 insertKey = 110;
 // Shift is the first of the real modifiers in every XKB keymap.
 constexpr quint32 shiftMask = 1;
 
-// For a seat without a keyboard of its own: Shift and Insert on their evdev key codes (+ 8).
-constexpr char fallbackKeymap[] = R"(xkb_keymap {
-    xkb_keycodes "norvelle" {
-        minimum = 8;
-        maximum = 255;
-        <LFSH> = 50;
-        <INS> = 118;
-    };
-    xkb_types "norvelle" {
-        type "ONE_LEVEL" {
-            modifiers = none;
-            level_name[Level1] = "Any";
-        };
-    };
-    xkb_compatibility "norvelle" {
-        interpret Shift_L {
-            action = SetMods(modifiers = Shift);
-        };
-    };
-    xkb_symbols "norvelle" {
-        key <LFSH> { [ Shift_L ] };
-        key <INS> { [ Insert ] };
-        modifier_map Shift { <LFSH> };
-    };
-};
-)";
+// For a seat without a keyboard of its own: the system's default layout, complete, as GTK
+// programs ignore the chord from a keymap with no more than Shift and Insert.
+QByteArray defaultKeymap()
+{
+    QByteArray text;
+    if (xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+        if (xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS)) {
+            if (char* written = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1)) {
+                text = written;
+                free(written);
+            }
+            xkb_keymap_unref(keymap);
+        }
+        xkb_context_unref(context);
+    }
+    return text;
+}
 
 quint32 nowMs()
 {
@@ -144,7 +138,10 @@ bool VirtualKeyboard::followSeatKeymap()
 
 bool VirtualKeyboard::uploadKeymap()
 {
-    const QByteArray keymap = m_seatKeymap.isEmpty() ? QByteArray(fallbackKeymap) : m_seatKeymap;
+    const QByteArray keymap = m_seatKeymap.isEmpty() ? defaultKeymap() : m_seatKeymap;
+    if (keymap.isEmpty()) {
+        return false;
+    }
     if (m_keyboard && keymap == m_uploadedKeymap) {
         return true;
     }

@@ -12,6 +12,7 @@
 #include "platform/VirtualKeyboard.h"
 #include "platform/WaylandConnection.h"
 #include "support/LogCapture.h"
+#include "support/NativeTextWindow.h"
 #include "support/TestHome.h"
 #include "support/TextFieldProgram.h"
 
@@ -78,8 +79,8 @@ TEST(PasteIntoNativeProgramWayland, AStripOpenedOverANativeWindowTypesTheClipThe
     ASSERT_TRUE(app.pasteTargetApp());
     app.closeClipboardPopover();
 
-    test::TextFieldProgram field(test::TestHomeListener::home(), test::TextFieldProgram::Display::wayland);
-    ASSERT_TRUE(test::waitUntil([&] { return field.hasKeyboard(); }, waitMs)) << "the native window never got the keyboard";
+    test::NativeTextWindow field;
+    ASSERT_TRUE(field.waitUntilFocused()) << "the native window never got the keyboard";
     app.clipboardMonitor().setItems({clip("Typed into the native window")});
     pickFirstClipWithReturn(app);
 

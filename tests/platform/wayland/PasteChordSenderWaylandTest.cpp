@@ -3,6 +3,7 @@
 #include "platform/FakeInputKeyboard.h"
 #include "platform/VirtualKeyboard.h"
 #include "platform/WaylandConnection.h"
+#include "support/NativeTextWindow.h"
 #include "support/TestHome.h"
 #include "support/TextFieldProgram.h"
 
@@ -58,8 +59,8 @@ TEST(PasteChordSenderWayland, TheChordPastesTheClipboardIntoTheNativeWindowEachT
         << sender->name().toStdString();
 
     test::giveTheSeatAKeyboard();
-    test::TextFieldProgram field(test::TestHomeListener::home(), test::TextFieldProgram::Display::wayland);
-    ASSERT_TRUE(test::waitUntil([&] { return field.hasKeyboard(); }, waitMs)) << "the native window never got the keyboard";
+    test::NativeTextWindow field;
+    ASSERT_TRUE(field.waitUntilFocused()) << "the native window never got the keyboard";
 
     ASSERT_TRUE(copyToWaylandClipboard("Pasted into Wayland 42"));
     ASSERT_TRUE(typeChord(*sender));
