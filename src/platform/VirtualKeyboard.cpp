@@ -23,21 +23,46 @@ constexpr quint32 insertKey = 110;
 // Shift is the first of the real modifiers in every XKB keymap.
 constexpr quint32 shiftMask = 1;
 
-// For a seat without a keyboard of its own: the system's default layout, complete, as GTK
-// programs ignore the chord from a keymap with no more than Shift and Insert.
-QByteArray defaultKeymap()
+// XKB key codes are the evdev ones plus 8.
+constexpr xkb_keycode_t xkbOffset = 8;
+
+// Whether `keymap` has Shift and Insert on their keys: another virtual keyboard (a typing tool,
+// an on-screen keyboard) may have left the seat a keymap of its own making.
+bool hasChordKeys(xkb_context* context, const QByteArray& keymapText)
+{
+    xkb_keymap* keymap = xkb_keymap_new_from_string(context, keymapText.constData(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!keymap) {
+        return false;
+    }
+    const auto firstSymbol = [keymap](quint32 key) {
+        const xkb_keysym_t* symbols = nullptr;
+        return xkb_keymap_key_get_syms_by_level(keymap, key + xkbOffset, 0, 0, &symbols) > 0 ? symbols[0] : XKB_KEY_NoSymbol;
+    };
+    const bool has = firstSymbol(leftShiftKey) == XKB_KEY_Shift_L && firstSymbol(insertKey) == XKB_KEY_Insert;
+    xkb_keymap_unref(keymap);
+    return has;
+}
+
+// The seat's keymap where it types the chord, so programs keep the user's layout; else the
+// system's default layout, complete, as GTK programs ignore the chord from a keymap with no
+// more than Shift and Insert.
+QByteArray chordKeymap(const QByteArray& seatKeymap)
 {
     QByteArray text;
-    if (xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
-        if (xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS)) {
-            if (char* written = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1)) {
-                text = written;
-                free(written);
-            }
-            xkb_keymap_unref(keymap);
-        }
-        xkb_context_unref(context);
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (!context) {
+        return text;
     }
+    if (!seatKeymap.isEmpty() && hasChordKeys(context, seatKeymap)) {
+        text = seatKeymap;
+    } else if (xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS)) {
+        if (char* written = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1)) {
+            text = written;
+            free(written);
+        }
+        xkb_keymap_unref(keymap);
+    }
+    xkb_context_unref(context);
     return text;
 }
 
@@ -138,7 +163,7 @@ bool VirtualKeyboard::followSeatKeymap()
 
 bool VirtualKeyboard::uploadKeymap()
 {
-    const QByteArray keymap = m_seatKeymap.isEmpty() ? defaultKeymap() : m_seatKeymap;
+    const QByteArray keymap = chordKeymap(m_seatKeymap);
     if (keymap.isEmpty()) {
         return false;
     }

@@ -14,8 +14,9 @@ namespace norvelle {
 class WaylandConnection;
 
 // Types the paste chord through a keyboard of our own on the compositor's seat (the virtual
-// keyboard protocol of wlroots compositors such as sway). It carries the seat's own keymap, so
-// programs, XWayland among them, keep the user's layout after it has typed.
+// keyboard protocol of wlroots compositors such as sway). It carries the seat's own keymap where
+// that has Shift and Insert, so programs, XWayland among them, keep the user's layout after it
+// has typed.
 class VirtualKeyboard : public PasteChordSender {
 public:
     // Null when `connection` does not offer virtual keyboards.

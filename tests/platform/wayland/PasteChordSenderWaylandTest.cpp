@@ -73,3 +73,26 @@ TEST(PasteChordSenderWayland, TheChordPastesTheClipboardIntoTheNativeWindowEachT
     EXPECT_TRUE(test::waitUntil([&] { return field.text() == "Pasted into Wayland 42 and again"; }, waitMs))
         << "the field holds \"" << field.text().toStdString() << "\"";
 }
+
+// A typing tool still on the seat gives it a keymap of its own, with none of the chord's keys.
+TEST(PasteChordSenderWayland, TheChordStillPastesAfterATypingToolTyped)
+{
+    if (qgetenv("NORVELLE_TEST_COMPOSITOR") != "sway") {
+        GTEST_SKIP() << "wtype types only through the virtual keyboard of wlroots compositors";
+    }
+    std::unique_ptr<PasteChordSender> sender = compositorSender();
+    ASSERT_TRUE(sender);
+    test::giveTheSeatAKeyboard();
+    test::NativeTextWindow field;
+    ASSERT_TRUE(field.waitUntilFocused()) << "the native window never got the keyboard";
+    QProcess typingTool;
+    typingTool.start("wtype", {"typed ", "-s", "60000"});
+    ASSERT_TRUE(test::waitUntil([&] { return field.text() == "typed "; }, waitMs)) << field.text().toStdString();
+
+    ASSERT_TRUE(copyToWaylandClipboard("then pasted"));
+    ASSERT_TRUE(typeChord(*sender));
+    EXPECT_TRUE(test::waitUntil([&] { return field.text() == "typed then pasted"; }, waitMs))
+        << "the field holds \"" << field.text().toStdString() << "\"";
+    typingTool.kill();
+    typingTool.waitForFinished();
+}
