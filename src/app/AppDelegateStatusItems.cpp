@@ -74,6 +74,10 @@ void AppDelegate::handleStickyStatusClick()
 // program used before it.
 void AppDelegate::rememberPasteTarget()
 {
+    if (!m_services.keystrokes->rememberKeyboardOwner()) {
+        m_pasteTargetApp.reset();
+        return;
+    }
     if (std::optional<RunningApplication> frontmost = m_services.frontmostApplication()) {
         m_pasteTargetApp = std::move(frontmost);
     }

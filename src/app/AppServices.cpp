@@ -10,6 +10,8 @@
 #include "platform/KeystrokeSynthesizer.h"
 #include "platform/MainQueue.h"
 #include "platform/StatusItem.h"
+#include "platform/WaylandConnection.h"
+#include "platform/WaylandKeystrokeSynthesizer.h"
 #include "store/NoteMigrationService.h"
 #include "store/NoteSaveFailureNotice.h"
 #include "store/PersistenceController.h"
@@ -21,11 +23,20 @@ namespace {
 
 constexpr double tidyDelay = 3.0;
 
+KeystrokeSynthesizing* sessionKeystrokes()
+{
+    if (WaylandConnection* wayland = WaylandConnection::session()) {
+        static WaylandKeystrokeSynthesizer keystrokes(wayland);
+        return &keystrokes;
+    }
+    static KeystrokeSynthesizer keystrokes;
+    return &keystrokes;
+}
+
 } // namespace
 
 AppServices AppServices::live()
 {
-    static KeystrokeSynthesizer keystrokes;
     AppServices services;
     services.openNoteStore = [] {
         PersistenceController& store = PersistenceController::shared();
@@ -58,7 +69,7 @@ AppServices AppServices::live()
     services.credentials = &SyncCredentialStore::shared();
     services.notesSync = &NotesSyncService::shared();
     services.syncCoordinator = &SyncCoordinator::shared();
-    services.keystrokes = &keystrokes;
+    services.keystrokes = sessionKeystrokes();
     services.makeClipboardMonitor = [] { return std::make_unique<ClipboardMonitor>(); };
     services.frontmostApplication = &RunningApplication::frontmost;
     services.activateApplication = [](const RunningApplication& application) { application.activate(); };

@@ -13,6 +13,9 @@ namespace norvelle {
 class KeystrokeSynthesizing {
 public:
     virtual ~KeystrokeSynthesizing() = default;
+    // Called as the clip strip opens, while the program the user came from still has the
+    // keyboard. False when that program has no X window: no X window is to be activated for it.
+    virtual bool rememberKeyboardOwner() { return true; }
     // Whether keystrokes can be synthesised at all.
     virtual bool isTrusted() = 0;
     // Tells the user what is missing for pasting to work.

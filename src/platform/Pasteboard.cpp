@@ -1,11 +1,16 @@
 #include "platform/Pasteboard.h"
 
+#include "platform/DataControlPasteboard.h"
 #include "platform/SelectionOwnerProbe.h"
+#include "platform/SystemLog.h"
+#include "platform/WaylandConnection.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+
+#include <memory>
 
 namespace norvelle {
 
@@ -103,9 +108,23 @@ private:
 
 } // namespace
 
+// In a Wayland session X sees native programs' copies only while an X window has focus, if at
+// all: data-control sees every one where the compositor offers it. GNOME's offers neither, and
+// hands every change to X.
 Pasteboard& Pasteboard::general()
 {
-    static ClipboardPasteboard pasteboard;
+    static Pasteboard& pasteboard = []() -> Pasteboard& {
+        static ClipboardPasteboard x11;
+        static std::unique_ptr<DataControlPasteboard> dataControl
+            = WaylandConnection::session() ? DataControlPasteboard::create(*WaylandConnection::session(), x11) : nullptr;
+        static const SystemLog log("pasteboard");
+        if (dataControl) {
+            log.info("The clipboard history follows the clipboard through Wayland's " + dataControl->protocolName());
+            return *dataControl;
+        }
+        log.info(QStringLiteral("The clipboard history follows the clipboard through X11"));
+        return x11;
+    }();
     return pasteboard;
 }
 

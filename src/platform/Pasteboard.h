@@ -37,7 +37,8 @@ class Pasteboard : public QObject {
 public:
     ~Pasteboard() override = default;
 
-    // The real one, over QClipboard.
+    // The real one: over data-control in a Wayland session whose compositor offers it, else
+    // over QClipboard.
     static Pasteboard& general();
 
     virtual qint64 changeCount() const = 0;

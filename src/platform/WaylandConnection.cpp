@@ -78,7 +78,12 @@ void WaylandConnection::onGlobal(void* data, wl_registry* registry, quint32 name
     auto* self = static_cast<WaylandConnection*>(data);
     self->m_globals.push_back({name, QString::fromUtf8(interface), version});
     if (!self->m_seat && qstrcmp(interface, wl_seat_interface.name) == 0) {
+        static const wl_seat_listener seatListener {
+            [](void* data, wl_seat*, quint32 capabilities) { static_cast<WaylandConnection*>(data)->m_seatCapabilities = capabilities; },
+            [](void*, wl_seat*, const char*) {},
+        };
         self->m_seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        wl_seat_add_listener(self->m_seat, &seatListener, self);
     }
 }
 

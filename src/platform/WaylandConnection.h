@@ -29,6 +29,9 @@ public:
     wl_display* display() const { return m_display; }
     // The first seat the compositor advertises; null when it has none.
     wl_seat* seat() const { return m_seat; }
+    // What the seat has now (WL_SEAT_CAPABILITY_KEYBOARD, ...): a seat without a keyboard
+    // refuses to hand out one.
+    quint32 seatCapabilities() const { return m_seatCapabilities; }
 
     // The advertised version of the global named `interface`; 0 when it is not offered.
     quint32 versionOf(const char* interface) const;
@@ -66,6 +69,7 @@ private:
     wl_display* m_display;
     wl_registry* m_registry = nullptr;
     wl_seat* m_seat = nullptr;
+    quint32 m_seatCapabilities = 0;
     std::vector<Global> m_globals;
     QSocketNotifier* m_notifier = nullptr;
     bool m_lost = false;

@@ -51,6 +51,26 @@ TEST_F(PasteTest, OpeningTheStripRemembersTheFrontmostOtherProgram)
     EXPECT_EQ(app.pasteTargetApp(), editor);
 }
 
+// In a Wayland session: the strip opened over a native window pastes there, never into the X
+// window remembered from an earlier strip.
+TEST_F(PasteTest, AStripOpenedOverANativeWindowActivatesNoXWindow)
+{
+    AppDelegate& app = launch();
+    frontmost = editor;
+    app.toggleClipboardStrip();
+    app.toggleClipboardStrip();
+
+    frontmost.reset();
+    keystrokes.keyboardOwnerIsXWindow = false;
+    app.toggleClipboardStrip();
+    EXPECT_FALSE(app.pasteTargetApp());
+    app.pasteClip(clip("into the native window"));
+
+    EXPECT_EQ(pasteboard.string(), "into the native window");
+    EXPECT_TRUE(activated.isEmpty());
+    EXPECT_TRUE(test::waitUntil([&] { return keystrokes.pastes == 1; }, 5000));
+}
+
 TEST_F(PasteTest, PastingCopiesClosesActivatesAndTypesAfterADelay)
 {
     AppDelegate& app = launch();

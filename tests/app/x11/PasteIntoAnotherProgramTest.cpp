@@ -1,6 +1,7 @@
 // A real paste under X11: another program's text field or a note of ours has the keyboard, the
 // clipboard hot key (pressed by xdotool) opens the strip, and picking a clip pastes it there.
 #include "app/AppDelegate.h"
+#include "app/DesktopServices.h"
 #include "clipboard/ClipEntry.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "clipboard/ClipboardTestImages.h"
@@ -9,7 +10,6 @@
 #include "platform/Pasteboard.h"
 #include "platform/Popover.h"
 #include "platform/RunningApplication.h"
-#include "platform/UserDefaults.h"
 #include "support/TestHome.h"
 #include "ui/UserNotice.h"
 
@@ -80,17 +80,6 @@ bool isFrontmost(qint64 pid)
     return frontmost && frontmost->processIdentifier() == pid;
 }
 
-// The program's own services on the test desktop, past the first-run window.
-AppServices desktopServices()
-{
-    UserDefaults::standard().set("norvelle.hasCompletedOnboarding", true);
-    AppServices services = AppServices::live();
-    services.startCrashTelemetry = [] {};
-    // The test desktop has no tray host; the strip opens at the pointer all the same.
-    services.isTrayAvailable = [] { return true; };
-    return services;
-}
-
 // The note hot key, pressed as the user does; the note it opens has the keyboard.
 bool newNoteTakesTheKeyboard()
 {
@@ -141,7 +130,7 @@ TEST(PasteIntoAnotherProgram, HotKeyThenPickTypesTheClipIntoTheRememberedField)
     ASSERT_TRUE(test::waitUntil([&] { return target.pid() > 0 && isFrontmost(target.pid()); }, waitMs))
         << "the text field never got the keyboard";
 
-    AppDelegate app(desktopServices());
+    AppDelegate app(test::desktopServices());
     app.applicationDidFinishLaunching();
     ASSERT_TRUE(test::waitUntil([&] { return isFrontmost(target.pid()); }, waitMs));
 
@@ -169,7 +158,7 @@ TEST(PasteIntoAnotherProgram, AStripOpenedOverANoteOfOursPastesIntoThatNote)
     PasteTarget target(out);
     ASSERT_TRUE(test::waitUntil([&] { return target.pid() > 0 && isFrontmost(target.pid()); }, waitMs));
 
-    AppDelegate app(desktopServices());
+    AppDelegate app(test::desktopServices());
     app.applicationDidFinishLaunching();
     ASSERT_TRUE(test::waitUntil([&] { return isFrontmost(target.pid()); }, waitMs));
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "super+shift+v"}), 0);
@@ -196,7 +185,7 @@ TEST(PasteIntoAnotherProgram, AStripOpenedOverANoteOfOursPastesIntoThatNote)
 // says so again at the user's own Ctrl+V.
 TEST(PasteIntoAnotherProgram, AnImageClipPickedOverANoteIsRefusedWithAWord)
 {
-    AppDelegate app(desktopServices());
+    AppDelegate app(test::desktopServices());
     app.applicationDidFinishLaunching();
     ASSERT_TRUE(newNoteTakesTheKeyboard());
     app.clipboardMonitor().setItems({ClipEntry {QUuid::createUuid(), "", test::encodedImage("png"),

@@ -1,0 +1,120 @@
+// Paste-back in a Wayland session: the strip opened over a native program's window types the
+// clip into it, whatever X window an earlier strip was opened over; where the session offers no
+// way to type there, the clip waits on the clipboard and the user is told to press Ctrl+V.
+#include "app/AppDelegate.h"
+#include "app/DesktopServices.h"
+#include "clipboard/ClipEntry.h"
+#include "clipboard/ClipboardMonitor.h"
+#include "platform/FakeInputKeyboard.h"
+#include "platform/Pasteboard.h"
+#include "platform/Popover.h"
+#include "platform/RunningApplication.h"
+#include "platform/VirtualKeyboard.h"
+#include "platform/WaylandConnection.h"
+#include "support/LogCapture.h"
+#include "support/NativeTextWindow.h"
+#include "support/TestHome.h"
+#include "support/TextFieldProgram.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace norvelle;
+
+namespace {
+
+constexpr int waitMs = 20000;
+
+bool sessionTypesIntoNativeWindows()
+{
+    WaylandConnection* connection = WaylandConnection::session();
+    return VirtualKeyboard::offeredBy(connection) || FakeInputKeyboard::offeredBy(connection);
+}
+
+QMessageBox* pasteByHandNotice()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box && box->isVisible() && box->text().contains("Ctrl+V")) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+ClipEntry clip(const QString& text)
+{
+    return {QUuid::createUuid(), text, std::nullopt, std::nullopt, "Test", QDateTime::currentDateTimeUtc()};
+}
+
+// Opens the strip as the hot key does and picks its first clip with Return.
+void pickFirstClipWithReturn(AppDelegate& app)
+{
+    app.runShortcutAction(NorvelleShortcutAction::clipboardHistory);
+    ASSERT_TRUE(test::waitUntil([&] { return app.clipboardPopover() && app.clipboardPopover()->isVisible(); }, waitMs))
+        << "the strip did not open";
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return !app.clipboardPopover()->isVisible(); }, waitMs)) << "Return did not pick";
+}
+
+} // namespace
+
+// Another program's X window had the keyboard when the strip last opened; now a native one has it.
+TEST(PasteIntoNativeProgramWayland, AStripOpenedOverANativeWindowTypesTheClipThereNotIntoTheLastXWindow)
+{
+    if (!sessionTypesIntoNativeWindows()) {
+        GTEST_SKIP() << "this session offers no way to type into native windows";
+    }
+    test::LogCapture logs;
+    test::giveTheSeatAKeyboard();
+    AppDelegate app(test::desktopServices());
+    app.applicationDidFinishLaunching();
+    test::TextFieldProgram xField(test::TestHomeListener::home(), test::TextFieldProgram::Display::xwayland);
+    ASSERT_TRUE(test::waitUntil([&] { return xField.hasKeyboard() && RunningApplication::frontmost(); }, waitMs))
+        << "the X window never got the keyboard";
+    app.runShortcutAction(NorvelleShortcutAction::clipboardHistory);
+    ASSERT_TRUE(test::waitUntil([&] { return app.clipboardPopover() && app.clipboardPopover()->isVisible(); }, waitMs));
+    ASSERT_TRUE(app.pasteTargetApp());
+    app.closeClipboardPopover();
+
+    test::NativeTextWindow field;
+    ASSERT_TRUE(field.waitUntilFocused()) << "the native window never got the keyboard";
+    app.clipboardMonitor().setItems({clip("Typed into the native window")});
+    pickFirstClipWithReturn(app);
+
+    EXPECT_TRUE(test::waitUntil([&] { return field.text() == "Typed into the native window"; }, waitMs))
+        << "the native field holds \"" << field.text().toStdString() << "\"";
+    EXPECT_EQ(xField.text(), "") << "the clip went to the X window the earlier strip was opened over";
+    EXPECT_FALSE(pasteByHandNotice());
+    EXPECT_EQ(logs.messages().filter("Paste-back goes to a native Wayland window, through").size(), 1)
+        << logs.messages().join("\n").toStdString();
+    app.applicationWillTerminate();
+}
+
+TEST(PasteIntoNativeProgramWayland, WithNoWayToTypeTheClipWaitsOnTheClipboardAndTheUserIsToldOnce)
+{
+    if (sessionTypesIntoNativeWindows()) {
+        GTEST_SKIP() << "this session can type into native windows";
+    }
+    AppDelegate app(test::desktopServices());
+    app.applicationDidFinishLaunching();
+    test::TextFieldProgram field(test::TestHomeListener::home(), test::TextFieldProgram::Display::wayland);
+    ASSERT_TRUE(test::waitUntil([&] { return field.hasKeyboard(); }, waitMs)) << "the native window never got the keyboard";
+
+    app.clipboardMonitor().setItems({clip("Paste me by hand")});
+    pickFirstClipWithReturn(app);
+    ASSERT_TRUE(test::waitUntil([] { return pasteByHandNotice() != nullptr; }, waitMs)) << "no notice";
+    EXPECT_EQ(Pasteboard::general().string(), "Paste me by hand");
+    EXPECT_EQ(field.text(), "");
+
+    // Once a run: the second pick puts its clip on the clipboard without a second notice.
+    pasteByHandNotice()->close();
+    ASSERT_TRUE(test::waitUntil([&] { return field.hasKeyboard(); }, waitMs));
+    app.clipboardMonitor().setItems({clip("And me too")});
+    pickFirstClipWithReturn(app);
+    EXPECT_TRUE(test::waitUntil([] { return Pasteboard::general().string() == "And me too"; }, waitMs));
+    EXPECT_FALSE(test::waitUntil([] { return pasteByHandNotice() != nullptr; }, 1000));
+    app.applicationWillTerminate();
+}

@@ -1,0 +1,293 @@
+// The monitor over the clipboard of a real Wayland session (Norvelle's windows on XWayland), with
+// wl-copy, wl-paste and a native GTK editor as the other programs. The same cases hold on every
+// compositor: over data-control where it offers that, else over X.
+#include "clipboard/ClipboardMonitor.h"
+#include "platform/Pasteboard.h"
+#include "support/LogCapture.h"
+#include "support/ProgramRun.h"
+#include "support/TestHome.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace norvelle;
+using namespace norvelle::test;
+
+namespace {
+
+constexpr int generous = 20000;
+
+// Another native program takes the clipboard with `bytes` (wl-copy stays to serve it).
+void wlCopy(const QByteArray& bytes, const QStringList& options = {})
+{
+    runProgram("wl-copy", options, bytes);
+}
+
+QByteArray wlPaste(const QStringList& options = {})
+{
+    return runProgram("wl-paste", QStringList {"--no-newline"} + options);
+}
+
+// The longest the event loop went without turning while it lives.
+class LoopHold {
+public:
+    LoopHold()
+    {
+        m_sinceTurn.start();
+        QObject::connect(&m_turns, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_sinceTurn.restart()); });
+        m_turns.start(20);
+    }
+    qint64 longestMs() const { return std::max(m_longest, m_sinceTurn.elapsed()); }
+
+private:
+    QElapsedTimer m_sinceTurn;
+    qint64 m_longest = 0;
+    QTimer m_turns;
+};
+
+ClipEntry textClip(const QString& text)
+{
+    return {QUuid::createUuid(), text, std::nullopt, std::nullopt, "App", QDateTime::currentDateTimeUtc()};
+}
+
+// A GTK editor as a native Wayland window, with its own file; it copies its text through its own
+// Select All and Copy actions (reached over its session bus), after a key from a virtual keyboard
+// has given it the input serial a native program needs to take the clipboard.
+class NativeGtkEditor {
+public:
+    explicit NativeGtkEditor(const QString& text)
+        : m_text(text)
+        , m_file(TestHomeListener::home() + "/edited.txt")
+    {
+        QFile file(m_file);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(text.toUtf8());
+        }
+        file.close();
+        m_keyboard.start("wtype", {"-s", "600000"});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", TestHomeListener::home());
+        environment.insert("GSETTINGS_BACKEND", "memory");
+        environment.insert("GDK_BACKEND", "wayland");
+        m_process.setProcessEnvironment(environment);
+        m_process.start("mousepad", {m_file});
+    }
+    ~NativeGtkEditor()
+    {
+        for (QProcess* process : {&m_process, &m_keyboard}) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+    bool activate(const QString& action)
+    {
+        QProcess call;
+        call.start("gdbus", {"call", "--session", "--dest", "org.xfce.mousepad", "--object-path", "/org/xfce/mousepad/window/1", "--method", "org.gtk.Actions.Activate", action, "[]", "{}"});
+        return call.waitForFinished(generous) && call.exitCode() == 0;
+    }
+    // Selects all of its text and copies it, once its window is up.
+    bool copyAll()
+    {
+        const bool selected = waitUntil([&] {
+            runProgram("wtype", {"-k", "Shift_L"});
+            return activate("edit.select-all") && QString::fromUtf8(wlPaste({"--primary"})) == m_text;
+        },
+            generous);
+        return selected && activate("edit.copy");
+    }
+
+private:
+    QString m_text;
+    QString m_file;
+    QProcess m_keyboard;
+    QProcess m_process;
+};
+
+bool usesDataControl(const LogCapture& log)
+{
+    return log.messages().join('\n').contains("through Wayland's");
+}
+
+} // namespace
+
+// Not a test of its own: a native password manager. It copies a password marked secret through
+// the compositor and stays until ended (WAYLAND_DEBUG tells on its error output what is asked).
+TEST(SecretNativeClipOwner, DISABLED_OffersAPasswordMarkedSecret)
+{
+    PasteboardContents contents;
+    contents.data.append({PasteboardType::passwordManagerHint, "secret"});
+    contents.string = "correct horse battery staple";
+    Pasteboard::general().write(contents);
+    std::printf("owning\n");
+    std::fflush(stdout);
+    QEventLoop().exec();
+}
+
+// Copied in a native program while no window of ours has focus, text comes into the history as
+// it was copied: line breaks and all, non-ASCII letters and all.
+TEST(ClipboardWayland, ANativeCopyIsInTheHistoryWithItsTextExact)
+{
+    LogCapture log;
+    ClipboardMonitor monitor;
+    monitor.start();
+    const bool dataControl = usesDataControl(log);
+    const QString expected = dataControl ? QString("data-control") : QString("X11");
+    std::printf("clipboard through %s\n", qPrintable(log.messages().filter("clipboard history follows").join(' ')));
+    EXPECT_FALSE(log.messages().filter("clipboard history follows").isEmpty()) << "a log line says which way is used";
+
+    const QString text = QString::fromUtf8("first line\nsecönd ✓ ëñ 漢字\n\n\tfourth");
+    QElapsedTimer sinceCopy;
+    sinceCopy.start();
+    wlCopy(("  " + text + "\n").toUtf8());
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+    std::printf("captured %lld ms after wl-copy started\n", static_cast<long long>(sinceCopy.elapsed()));
+    EXPECT_EQ(monitor.items().first().text, text);
+
+    wlCopy("second\r\nline", {"--type", "text/plain;charset=utf-8"});
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
+    EXPECT_EQ(monitor.items().first().text, "second\nline");
+}
+
+// A GTK editor running as a native window copies its selection: the clip is its text exactly.
+TEST(ClipboardWayland, TextCopiedInANativeGtkEditorIsInTheHistoryExactly)
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        GTEST_SKIP() << "the editor's actions are reached over a session bus";
+    }
+    ClipboardMonitor monitor;
+    monitor.start();
+    const QString text = QString::fromUtf8("first line\nsecönd ✓\n\nfourth");
+    NativeGtkEditor editor(text);
+    ASSERT_TRUE(editor.copyAll());
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous)) << wlPaste({"--list-types"}).toStdString();
+    EXPECT_EQ(monitor.items().first().text, text);
+    std::printf("the editor offers %s\n", wlPaste({"--list-types"}).replace('\n', ' ').constData());
+}
+
+// Picking a clip puts it on the clipboard for native programs (and on the primary selection),
+// and the history does not take it in again; the next native copy is taken.
+TEST(ClipboardWayland, OwnCopyBackIsPastedByNativeProgramsAndNotTakenAgain)
+{
+    ClipboardMonitor monitor;
+    monitor.start();
+    wlCopy("copied natively");
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+
+    monitor.copyToPasteboard(textClip(QString::fromUtf8("picked ✓\nclip")), 0.22);
+    EXPECT_EQ(QString::fromUtf8(wlPaste()), QString::fromUtf8("picked ✓\nclip"));
+    EXPECT_EQ(QString::fromUtf8(wlPaste({"--type", "UTF8_STRING"})), QString::fromUtf8("picked ✓\nclip"));
+    ASSERT_TRUE(waitUntil([&] { return !monitor.isInternalCopy(); }, generous));
+    waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(monitor.items().size(), 1) << "our own write is not taken back";
+    EXPECT_EQ(monitor.items().first().text, "copied natively");
+
+    wlCopy("copied after");
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
+    EXPECT_EQ(monitor.items().first().text, "copied after");
+}
+
+// A copy made in one of our own windows (a note's text, through Qt's X clipboard) reaches native
+// programs, and the history takes it once, as it does in an X session.
+TEST(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnce)
+{
+    ClipboardMonitor monitor;
+    monitor.start();
+    QTextEdit note;
+    note.setPlainText(QString::fromUtf8("from a note ✓"));
+    note.show();
+    note.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return note.isActiveWindow(); }, generous));
+    note.selectAll();
+    note.copy();
+    EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(wlPaste()) == QString::fromUtf8("from a note ✓"); }, generous));
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1 && !monitor.hasPendingCapture(); }, generous));
+    EXPECT_EQ(monitor.items().first().text, QString::fromUtf8("from a note ✓"));
+
+    wlCopy("native after it");
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
+    EXPECT_EQ(monitor.items().first().text, "native after it");
+}
+
+// A password manager marks its copy secret: it is not kept, nor its text even asked for, and
+// the clips around it are kept.
+TEST(ClipboardWayland, ANativeCopyMarkedSecretIsNeitherKeptNorRead)
+{
+    ClipboardMonitor monitor;
+    monitor.start();
+    wlCopy("copied before");
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+
+    QProcess owner;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WAYLAND_DEBUG", "1");
+    owner.setProcessEnvironment(environment);
+    owner.start(QCoreApplication::applicationFilePath(),
+        {"--gtest_also_run_disabled_tests", "--gtest_filter=SecretNativeClipOwner.DISABLED_OffersAPasswordMarkedSecret"});
+    QByteArray told;
+    const auto asked = [&] {
+        told += owner.readAllStandardError();
+        QStringList types;
+        for (const QByteArray& line : told.split('\n')) {
+            const qsizetype send = line.indexOf("_source_v1@");
+            const qsizetype quote = line.indexOf(".send(\"");
+            if (send >= 0 && quote > send) {
+                types << QString::fromUtf8(line.mid(quote + 7, line.indexOf('"', quote + 7) - quote - 7));
+            }
+        }
+        return types;
+    };
+    ASSERT_TRUE(waitUntil([&] { return owner.canReadLine(); }, generous));
+    ASSERT_TRUE(waitUntil([&] { return !asked().isEmpty() && !monitor.hasPendingCapture(); }, generous));
+    waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(asked(), QStringList {PasteboardType::passwordManagerHint});
+    ASSERT_EQ(monitor.items().size(), 1);
+    EXPECT_EQ(monitor.items().first().text, "copied before");
+
+    wlCopy("copied after");
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
+    EXPECT_EQ(monitor.items().first().text, "copied after");
+    owner.kill();
+    owner.waitForFinished();
+}
+
+// A 10 MB clip copied natively comes in without holding the program; pasted back, it reaches a
+// native program whole, and a reader that goes away halfway harms nothing.
+TEST(ClipboardWayland, ATenMegabyteClipNeitherStallsNorCrashes)
+{
+    QByteArray big(10 << 20, 'x');
+    for (qsizetype i = 0; i < big.size(); i += 97) {
+        big[i] = '\n';
+    }
+    big.prepend("big ");
+    big.append(" end");
+    ClipboardMonitor monitor;
+    monitor.start();
+    LoopHold hold;
+    QProcess copy;
+    copy.start("wl-copy", {});
+    copy.write(big);
+    copy.closeWriteChannel();
+    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+    EXPECT_EQ(monitor.items().first().text.size(), big.size());
+    EXPECT_LT(hold.longestMs(), 2000) << "taking the clip held the program " << hold.longestMs() << " ms";
+
+    monitor.copyToPasteboard(monitor.items().first(), 0.22);
+    LoopHold pasting;
+    EXPECT_EQ(wlPaste().size(), big.size());
+    QProcess halfway;
+    halfway.start("sh", {"-c", "wl-paste | head -c 1000 > /dev/null"});
+    ASSERT_TRUE(halfway.waitForStarted(generous));
+    EXPECT_TRUE(waitUntil([&] { return halfway.state() == QProcess::NotRunning; }, generous));
+    waitUntil([] { return false; }, 500);
+    EXPECT_LT(pasting.longestMs(), 2000) << "serving the clip held the program " << pasting.longestMs() << " ms";
+    EXPECT_EQ(wlPaste().size(), big.size()) << "still served after a reader went away";
+}
