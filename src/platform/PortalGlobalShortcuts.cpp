@@ -1,6 +1,6 @@
 #include "platform/PortalGlobalShortcuts.h"
 
-#include "platform/DesktopPortalRequest.h"
+#include "platform/PortalRequest.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
@@ -43,8 +43,6 @@ namespace norvelle {
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
 QList<PortalShortcutEntry> entriesOf(const QList<HotKeyDescription>& shortcuts)
@@ -85,12 +83,9 @@ QString sessionHandleIn(const QVariantMap& results)
     return value.userType() == QMetaType::QString ? value.toString() : QString();
 }
 
-QString whyNot(const DesktopPortalRequest::Answer& answer)
+QString whyNot(uint response)
 {
-    if (!answer.error.isEmpty()) {
-        return answer.error;
-    }
-    return answer.response == 1 ? QStringLiteral("declined") : QStringLiteral("refused");
+    return response == PortalRequest::cancelled ? QStringLiteral("declined") : QStringLiteral("refused");
 }
 
 } // namespace
@@ -121,9 +116,9 @@ void PortalGlobalShortcuts::start()
         return;
     }
     // By any sender: the portal may not own its name yet, and the session handle tells ours apart.
-    m_bus.connect(QString(), portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
+    m_bus.connect(QString(), PortalRequest::path, shortcutsInterface, QStringLiteral("Activated"), this,
         SLOT(receiveActivated(QDBusMessage)));
-    QDBusMessage probe = QDBusMessage::createMethodCall(portalService, portalPath,
+    QDBusMessage probe = QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path,
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     probe << shortcutsInterface << QStringLiteral("version");
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(probe), this);
@@ -157,40 +152,32 @@ void PortalGlobalShortcuts::createSessionOnceAsked()
     createSession();
 }
 
-QString PortalGlobalShortcuts::nextHandleToken()
-{
-    return QStringLiteral("norvelle%1").arg(m_nextToken++);
-}
-
 void PortalGlobalShortcuts::createSession()
 {
-    const QString token = nextHandleToken();
     const QList<HotKeyDescription> offered = m_wanted;
     // Some desktops take the shortcuts from the session's options rather than from a binding.
     const QVariantMap options {
-        {QStringLiteral("handle_token"), token},
         {QStringLiteral("session_handle_token"), sessionToken()},
         {QStringLiteral("shortcuts"), QVariant::fromValue(entriesOf(offered))},
     };
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, QStringLiteral("CreateSession"));
-    call << options;
-    DesktopPortalRequest::send(m_bus, call, token, this, [this, offered](const DesktopPortalRequest::Answer& answer) {
-        if (!answer.succeeded()) {
-            fail(QStringLiteral("no GlobalShortcuts session: ") + whyNot(answer));
-            return;
-        }
-        m_session = sessionHandleIn(answer.results);
-        if (m_session.isEmpty()) {
-            fail(QStringLiteral("the GlobalShortcuts portal opened no session"));
-            return;
-        }
-        // A desktop that bound them all already would only open its settings on a binding.
-        const QStringList ids = idsIn(answer.results);
-        if (std::all_of(offered.begin(), offered.end(), [&ids](const HotKeyDescription& shortcut) { return ids.contains(shortcut.id); })) {
-            m_offered = offered;
-        }
-        bindIfChanged();
-    });
+    PortalRequest::send(m_bus, shortcutsInterface, QStringLiteral("CreateSession"), {}, options, this,
+        [this, offered](uint response, const QVariantMap& results) {
+            if (response != PortalRequest::granted) {
+                fail(QStringLiteral("no GlobalShortcuts session: ") + whyNot(response));
+                return;
+            }
+            m_session = sessionHandleIn(results);
+            if (m_session.isEmpty()) {
+                fail(QStringLiteral("the GlobalShortcuts portal opened no session"));
+                return;
+            }
+            // A desktop that bound them all already would only open its settings on a binding.
+            const QStringList ids = idsIn(results);
+            if (std::all_of(offered.begin(), offered.end(), [&ids](const HotKeyDescription& shortcut) { return ids.contains(shortcut.id); })) {
+                m_offered = offered;
+            }
+            bindIfChanged();
+        });
 }
 
 void PortalGlobalShortcuts::bindIfChanged()
@@ -206,21 +193,19 @@ void PortalGlobalShortcuts::bindIfChanged()
         return;
     }
     m_binding = true;
-    const QString token = nextHandleToken();
     const QList<HotKeyDescription> offered = m_wanted;
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, QStringLiteral("BindShortcuts"));
-    call << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariant::fromValue(entriesOf(offered)) << QString()
-         << QVariantMap {{QStringLiteral("handle_token"), token}};
-    DesktopPortalRequest::send(m_bus, call, token, this, [this, offered](const DesktopPortalRequest::Answer& answer) {
-        m_binding = false;
-        if (!answer.succeeded() && !m_toldBound) {
-            fail(QStringLiteral("the GlobalShortcuts portal did not bind the shortcuts: ") + whyNot(answer));
-            return;
-        }
-        // A later change the desktop turns down leaves it the shortcuts it holds.
-        m_offered = offered;
-        bindIfChanged();
-    });
+    const QVariantList arguments {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(entriesOf(offered)), QString()};
+    PortalRequest::send(m_bus, shortcutsInterface, QStringLiteral("BindShortcuts"), arguments, {}, this,
+        [this, offered](uint response, const QVariantMap&) {
+            m_binding = false;
+            if (response != PortalRequest::granted && !m_toldBound) {
+                fail(QStringLiteral("the GlobalShortcuts portal did not bind the shortcuts: ") + whyNot(response));
+                return;
+            }
+            // A later change the desktop turns down leaves it the shortcuts it holds.
+            m_offered = offered;
+            bindIfChanged();
+        });
 }
 
 void PortalGlobalShortcuts::fail(const QString& reason)

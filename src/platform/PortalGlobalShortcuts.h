@@ -45,7 +45,6 @@ private:
     void createSession();
     void bindIfChanged();
     void fail(const QString& reason);
-    QString nextHandleToken();
 
     QDBusConnection m_bus;
     QList<HotKeyDescription> m_wanted;
@@ -58,7 +57,6 @@ private:
     bool m_binding = false;
     bool m_failed = false;
     bool m_toldBound = false;
-    quint32 m_nextToken = 1;
 };
 
 } // namespace norvelle

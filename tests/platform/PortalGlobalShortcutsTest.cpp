@@ -1,6 +1,5 @@
 // Hot keys in a Wayland session against a stand-in portal on a bus of the test's own: the
 // answers a real desktop cannot be made to give (none, an error, a refusal) and the binding.
-#include "platform/DesktopPortalRequest.h"
 #include "platform/NotificationCenter.h"
 #include "platform/WaylandGlobalHotKeys.h"
 #include "support/LogCapture.h"
@@ -17,12 +16,6 @@ namespace {
 
 constexpr GlobalHotKeys::Modifiers superShift = GlobalHotKeys::super | GlobalHotKeys::shift;
 const QString sessionHandle = QStringLiteral("/org/freedesktop/portal/desktop/session/1_1/Norvelle");
-
-TEST(DesktopPortalRequest, AnswerPathIsTheCallersBusNameAndTheToken)
-{
-    EXPECT_EQ(DesktopPortalRequest::requestPath(":1.42", "norvelle3"), "/org/freedesktop/portal/desktop/request/1_42/norvelle3");
-    EXPECT_EQ(DesktopPortalRequest::requestPath(":12.7.3", "t"), "/org/freedesktop/portal/desktop/request/12_7_3/t");
-}
 
 class PortalHotKeysTest : public testing::Test {
 protected:
@@ -87,7 +80,7 @@ TEST_F(PortalHotKeysTest, AnErrorOrARefusalFallsBackToXGrabs)
         "raise dbus.exceptions.DBusException('not now', name='org.freedesktop.DBus.Error.AccessDenied')");
     auto hotKeys = start();
     EXPECT_EQ(hotKeys->route(), HotKeyRoute::focusedKeyGrabs);
-    EXPECT_EQ(log.messages().filter("AccessDenied").size(), 1) << log.messages().join('\n').toStdString();
+    EXPECT_EQ(log.messages().filter("not now").size(), 1) << log.messages().join('\n').toStdString();
     hotKeys.reset();
 
     openSessions();
