@@ -1,7 +1,9 @@
 // The monitor over the clipboard of a real Wayland session (Norvelle's windows on XWayland), with
 // wl-copy, wl-paste and a native GTK editor as the other programs. The same cases hold on every
-// compositor: over data-control where it offers that, else over X.
+// compositor: over data-control where it offers that, else over X. wl-copy and the editor need the
+// seat to have a keyboard (a virtual one where the compositor has no other).
 #include "clipboard/ClipboardMonitor.h"
+#include "platform/DataControlPasteboard.h"
 #include "platform/Pasteboard.h"
 #include "support/LogCapture.h"
 #include "support/ProgramRun.h"
@@ -53,6 +55,13 @@ private:
     qint64 m_longest = 0;
     QTimer m_turns;
 };
+
+// Whether the history's newest clip is `text`. Other clips may come before it: a compositor that
+// keeps the clipboard of a program that ended puts that program's clip back.
+bool newestIs(const ClipboardMonitor& monitor, const QString& text)
+{
+    return !monitor.items().isEmpty() && monitor.items().first().text == text;
+}
 
 ClipEntry textClip(const QString& text)
 {
@@ -112,9 +121,9 @@ private:
     QProcess m_process;
 };
 
-bool usesDataControl(const LogCapture& log)
+bool usesDataControl()
 {
-    return log.messages().join('\n').contains("through Wayland's");
+    return dynamic_cast<DataControlPasteboard*>(&Pasteboard::general());
 }
 
 } // namespace
@@ -139,22 +148,20 @@ TEST(ClipboardWayland, ANativeCopyIsInTheHistoryWithItsTextExact)
     LogCapture log;
     ClipboardMonitor monitor;
     monitor.start();
-    const bool dataControl = usesDataControl(log);
-    const QString expected = dataControl ? QString("data-control") : QString("X11");
-    std::printf("clipboard through %s\n", qPrintable(log.messages().filter("clipboard history follows").join(' ')));
-    EXPECT_FALSE(log.messages().filter("clipboard history follows").isEmpty()) << "a log line says which way is used";
+    const QStringList way = log.messages().filter("The clipboard history follows the clipboard through");
+    ASSERT_EQ(way.size(), 1) << "a log line says which way is used";
+    std::printf("%s\n", qPrintable(way.first()));
+    EXPECT_EQ(way.first().contains("data-control"), usesDataControl());
 
     const QString text = QString::fromUtf8("first line\nsecönd ✓ ëñ 漢字\n\n\tfourth");
     QElapsedTimer sinceCopy;
     sinceCopy.start();
     wlCopy(("  " + text + "\n").toUtf8());
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, text); }, generous)) << monitor.items().value(0).text.toStdString();
     std::printf("captured %lld ms after wl-copy started\n", static_cast<long long>(sinceCopy.elapsed()));
-    EXPECT_EQ(monitor.items().first().text, text);
 
     wlCopy("second\r\nline", {"--type", "text/plain;charset=utf-8"});
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
-    EXPECT_EQ(monitor.items().first().text, "second\nline");
+    EXPECT_TRUE(waitUntil([&] { return newestIs(monitor, "second\nline"); }, generous)) << monitor.items().value(0).text.toStdString();
 }
 
 // A GTK editor running as a native window copies its selection: the clip is its text exactly.
@@ -168,8 +175,7 @@ TEST(ClipboardWayland, TextCopiedInANativeGtkEditorIsInTheHistoryExactly)
     const QString text = QString::fromUtf8("first line\nsecönd ✓\n\nfourth");
     NativeGtkEditor editor(text);
     ASSERT_TRUE(editor.copyAll());
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous)) << wlPaste({"--list-types"}).toStdString();
-    EXPECT_EQ(monitor.items().first().text, text);
+    EXPECT_TRUE(waitUntil([&] { return newestIs(monitor, text); }, generous)) << monitor.items().value(0).text.toStdString();
     std::printf("the editor offers %s\n", wlPaste({"--list-types"}).replace('\n', ' ').constData());
 }
 
@@ -180,19 +186,20 @@ TEST(ClipboardWayland, OwnCopyBackIsPastedByNativeProgramsAndNotTakenAgain)
     ClipboardMonitor monitor;
     monitor.start();
     wlCopy("copied natively");
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "copied natively"); }, generous));
+    const qsizetype clips = monitor.items().size();
 
     monitor.copyToPasteboard(textClip(QString::fromUtf8("picked ✓\nclip")), 0.22);
     EXPECT_EQ(QString::fromUtf8(wlPaste()), QString::fromUtf8("picked ✓\nclip"));
     EXPECT_EQ(QString::fromUtf8(wlPaste({"--type", "UTF8_STRING"})), QString::fromUtf8("picked ✓\nclip"));
     ASSERT_TRUE(waitUntil([&] { return !monitor.isInternalCopy(); }, generous));
     waitUntil([] { return false; }, 1000);
-    EXPECT_EQ(monitor.items().size(), 1) << "our own write is not taken back";
-    EXPECT_EQ(monitor.items().first().text, "copied natively");
+    EXPECT_EQ(monitor.items().size(), clips) << "our own write is not taken back";
+    EXPECT_TRUE(newestIs(monitor, "copied natively"));
 
     wlCopy("copied after");
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
-    EXPECT_EQ(monitor.items().first().text, "copied after");
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "copied after"); }, generous));
+    EXPECT_EQ(monitor.items().size(), clips + 1);
 }
 
 // A copy made in one of our own windows (a note's text, through Qt's X clipboard) reaches native
@@ -204,27 +211,32 @@ TEST(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnce)
     QTextEdit note;
     note.setPlainText(QString::fromUtf8("from a note ✓"));
     note.show();
-    note.activateWindow();
+    // As a click would: the window manager makes it its active window, which XWayland's copies need.
+    runProgram("xdotool", {"windowactivate", "--sync", QString::number(note.winId())});
     ASSERT_TRUE(waitUntil([&] { return note.isActiveWindow(); }, generous));
     note.selectAll();
     note.copy();
     EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(wlPaste()) == QString::fromUtf8("from a note ✓"); }, generous));
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1 && !monitor.hasPendingCapture(); }, generous));
-    EXPECT_EQ(monitor.items().first().text, QString::fromUtf8("from a note ✓"));
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, QString::fromUtf8("from a note ✓")) && !monitor.hasPendingCapture(); }, generous));
+    const qsizetype clips = monitor.items().size();
 
     wlCopy("native after it");
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
-    EXPECT_EQ(monitor.items().first().text, "native after it");
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "native after it"); }, generous));
+    EXPECT_EQ(monitor.items().size(), clips + 1) << "the note's copy was kept once";
 }
 
 // A password manager marks its copy secret: it is not kept, nor its text even asked for, and
 // the clips around it are kept.
 TEST(ClipboardWayland, ANativeCopyMarkedSecretIsNeitherKeptNorRead)
 {
+    if (!usesDataControl()) {
+        GTEST_SKIP() << "without data-control the password manager is an X program, as in ClipboardX11";
+    }
     ClipboardMonitor monitor;
     monitor.start();
     wlCopy("copied before");
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "copied before"); }, generous));
+    const qsizetype clips = monitor.items().size();
 
     QProcess owner;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -249,12 +261,12 @@ TEST(ClipboardWayland, ANativeCopyMarkedSecretIsNeitherKeptNorRead)
     ASSERT_TRUE(waitUntil([&] { return !asked().isEmpty() && !monitor.hasPendingCapture(); }, generous));
     waitUntil([] { return false; }, 1000);
     EXPECT_EQ(asked(), QStringList {PasteboardType::passwordManagerHint});
-    ASSERT_EQ(monitor.items().size(), 1);
-    EXPECT_EQ(monitor.items().first().text, "copied before");
+    EXPECT_EQ(monitor.items().size(), clips);
+    EXPECT_TRUE(newestIs(monitor, "copied before"));
 
     wlCopy("copied after");
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
-    EXPECT_EQ(monitor.items().first().text, "copied after");
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "copied after"); }, generous));
+    EXPECT_EQ(monitor.items().size(), clips + 1);
     owner.kill();
     owner.waitForFinished();
 }
@@ -276,7 +288,7 @@ TEST(ClipboardWayland, ATenMegabyteClipNeitherStallsNorCrashes)
     copy.start("wl-copy", {});
     copy.write(big);
     copy.closeWriteChannel();
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+    ASSERT_TRUE(waitUntil([&] { return !monitor.items().isEmpty() && monitor.items().first().text.startsWith("big "); }, generous));
     EXPECT_EQ(monitor.items().first().text.size(), big.size());
     EXPECT_LT(hold.longestMs(), 2000) << "taking the clip held the program " << hold.longestMs() << " ms";
 
