@@ -99,7 +99,9 @@ function(norvelle_module folder)
 endfunction()
 
 # One test executable per tests/<folder>, from its *.cpp files; the files under
-# tests/<folder>/x11/ form a second executable that runs against a real X server (label x11).
+# tests/<folder>/x11/ form a second executable that runs against a real X server (label x11),
+# and those under tests/<folder>/wayland/ a third that runs inside a Wayland session of
+# tests/support/wayland-session (label wayland), once per compositor.
 # A test reaches the folders its library links and those the shared test support links, and
 # reads the tests of those folders and the shared support.
 function(norvelle_tests folder)
@@ -108,16 +110,12 @@ function(norvelle_tests folder)
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
   file(GLOB unit_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   file(GLOB unit_headers CONFIGURE_DEPENDS "${dir}/*.h")
-  file(GLOB x11_sources CONFIGURE_DEPENDS "${dir}/x11/*.cpp")
-  file(GLOB x11_headers CONFIGURE_DEPENDS "${dir}/x11/*.h")
   norvelle_module_closure(${folder} reach)
   norvelle_module_closure(platform support_reach)
   list(APPEND reach ${support_reach})
   list(REMOVE_DUPLICATES reach)
   norvelle_project_folders(src sources_read ${reach})
   norvelle_project_folders(tests tests_read ${reach} support)
-  norvelle_project_folders(tests x11_tests_read ${reach})
-  list(TRANSFORM x11_tests_read APPEND /x11)
   if(unit_sources)
     add_executable(${name}_tests ${unit_sources} ${unit_headers})
     norvelle_include_view(${name}_tests PRIVATE ${reach})
@@ -126,12 +124,20 @@ function(norvelle_tests folder)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS unit)
   endif()
-  if(x11_sources)
-    add_executable(${name}_x11_tests ${x11_sources} ${x11_headers})
-    norvelle_include_view(${name}_x11_tests PRIVATE ${reach})
-    target_link_libraries(${name}_x11_tests PRIVATE ${library} norvelle_test_support_x11)
-    norvelle_check_includes(${name}_x11_tests tests/${folder}/x11 ${sources_read} ${tests_read} ${x11_tests_read})
-    gtest_discover_tests(${name}_x11_tests DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS x11 RUN_SERIAL TRUE)
-  endif()
+  foreach(flavour IN ITEMS x11 wayland)
+    file(GLOB flavour_sources CONFIGURE_DEPENDS "${dir}/${flavour}/*.cpp")
+    file(GLOB flavour_headers CONFIGURE_DEPENDS "${dir}/${flavour}/*.h")
+    if(flavour_sources)
+      set(target ${name}_${flavour}_tests)
+      norvelle_project_folders(tests flavour_tests_read ${reach})
+      list(TRANSFORM flavour_tests_read APPEND /${flavour})
+      add_executable(${target} ${flavour_sources} ${flavour_headers})
+      norvelle_include_view(${target} PRIVATE ${reach})
+      target_link_libraries(${target} PRIVATE ${library} norvelle_test_support_${flavour})
+      norvelle_check_includes(${target} tests/${folder}/${flavour} ${sources_read} ${tests_read} ${flavour_tests_read})
+      # One display for all: one test at a time.
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${flavour} RUN_SERIAL TRUE)
+    endif()
+  endforeach()
 endfunction()

@@ -4,13 +4,13 @@
 #include "account/SyncCredentialStore.h"
 #include "objectstore/SqliteConnection.h"
 #include "platform/SingleInstanceGuard.h"
-#include "platform/UserDefaults.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
 #include "support/ExclusiveTransaction.h"
 #include "support/LoopbackApiServer.h"
 #include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
+#include "support/RunningProgram.h"
 #include "support/TestHome.h"
 #include "support/TrayHost.h"
 
@@ -37,78 +37,10 @@ namespace {
 
 constexpr int waitMs = 20000;
 
-QString programPath()
-{
-    return QCoreApplication::applicationDirPath() + "/../norvelle";
-}
-
-class RunningProgram {
-public:
-    explicit RunningProgram(QString program = programPath(),
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), const QStringList& arguments = {})
-        : m_program(std::move(program))
-    {
-        norvelle::UserDefaults::standard().set("norvelle.hasCompletedOnboarding", true);
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        norvelle::UserDefaults::standard().synchronize();
-        m_process.start(m_program, arguments);
-    }
-    ~RunningProgram()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(waitMs);
-        }
-    }
-    QProcess& process() { return m_process; }
-
-    // Whether this copy takes requests from later launches yet.
-    static bool takesRequests()
-    {
-        QLocalSocket probe;
-        probe.connectToServer(norvelle::SingleInstanceGuard::defaultSocketPath());
-        return probe.waitForConnected(100);
-    }
-
-    // A second launch returns at once once this copy listens for it. Until then a second
-    // launch would become the running copy itself, so it is only tried once the socket answers.
-    bool isListening()
-    {
-        if (!takesRequests()) {
-            return false;
-        }
-        QProcess later;
-        later.start(m_program, {});
-        return later.waitForFinished(waitMs) && later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0
-            && m_process.state() == QProcess::Running;
-    }
-
-private:
-    QString m_program;
-    QProcess m_process;
-};
-
-// The exit code of a later launch with `arguments`; -1 when it did not end by itself.
-int laterLaunch(const QStringList& arguments)
-{
-    QProcess later;
-    later.setProcessChannelMode(QProcess::ForwardedChannels);
-    later.start(programPath(), arguments);
-    if (!later.waitForFinished(waitMs) || later.exitStatus() != QProcess::NormalExit) {
-        return -1;
-    }
-    return later.exitCode();
-}
-
-// Visible windows on the display whose title is exactly `title`; all of them for no title.
-int windowsTitled(const QString& title)
-{
-    QProcess search;
-    search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", title.isEmpty() ? QString() : "^" + title + "$"});
-    search.waitForFinished(waitMs);
-    return int(search.readAllStandardOutput().split('\n').count() - 1);
-}
+using norvelle::test::laterLaunch;
+using norvelle::test::programPath;
+using norvelle::test::RunningProgram;
+using norvelle::test::windowsTitled;
 
 void xdotool(const QStringList& arguments)
 {

@@ -1,0 +1,24 @@
+#include "support/WaylandSession.h"
+
+#include "support/ProgramRun.h"
+
+namespace norvelle::test {
+
+QString testCompositor()
+{
+    return qEnvironmentVariable("NORVELLE_TEST_COMPOSITOR");
+}
+
+bool compositorOffers(const QString& interface)
+{
+    return runProgram(QStringLiteral("wayland-info"), {}).contains("interface: '" + interface.toUtf8() + "'");
+}
+
+bool portalOffers(const QString& interface)
+{
+    return runProgram(QStringLiteral("gdbus"),
+        {"introspect", "--session", "--dest", "org.freedesktop.portal.Desktop", "--object-path", "/org/freedesktop/portal/desktop"})
+        .contains("interface " + interface.toUtf8() + " {");
+}
+
+} // namespace norvelle::test
