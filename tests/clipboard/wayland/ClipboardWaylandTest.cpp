@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
+#include "support/WaylandSession.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -62,6 +63,45 @@ bool newestIs(const ClipboardMonitor& monitor, const QString& text)
 {
     return !monitor.items().isEmpty() && monitor.items().first().text == text;
 }
+
+// Gives the seat a keyboard where the headless compositor has none (mutter): native programs can
+// take the clipboard only with one. A remote desktop session of its own, kept while this lives.
+class SeatKeyboard {
+public:
+    SeatKeyboard()
+    {
+        if (testCompositor() != "mutter") {
+            return;
+        }
+        static const char* const script = R"(
+import dbus, sys, time
+bus = dbus.SessionBus()
+name = 'org.gnome.Mutter.RemoteDesktop'
+desktop = bus.get_object(name, '/org/gnome/Mutter/RemoteDesktop')
+path = desktop.CreateSession(dbus_interface=name)
+session = dbus.Interface(bus.get_object(name, path), name + '.Session')
+session.Start()
+session.NotifyKeyboardKeysym(0xffe1, True)
+session.NotifyKeyboardKeysym(0xffe1, False)
+print('ready', flush=True)
+time.sleep(3600)
+)";
+        m_process.start("/usr/bin/python3", {"-c", script});
+        waitUntil([&] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, generous);
+    }
+    ~SeatKeyboard()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+};
+
+class ClipboardWayland : public testing::Test {
+    SeatKeyboard m_keyboard;
+};
 
 ClipEntry textClip(const QString& text)
 {
@@ -143,7 +183,7 @@ TEST(SecretNativeClipOwner, DISABLED_OffersAPasswordMarkedSecret)
 
 // Copied in a native program while no window of ours has focus, text comes into the history as
 // it was copied: line breaks and all, non-ASCII letters and all.
-TEST(ClipboardWayland, ANativeCopyIsInTheHistoryWithItsTextExact)
+TEST_F(ClipboardWayland, ANativeCopyIsInTheHistoryWithItsTextExact)
 {
     LogCapture log;
     ClipboardMonitor monitor;
@@ -165,7 +205,7 @@ TEST(ClipboardWayland, ANativeCopyIsInTheHistoryWithItsTextExact)
 }
 
 // A GTK editor running as a native window copies its selection: the clip is its text exactly.
-TEST(ClipboardWayland, TextCopiedInANativeGtkEditorIsInTheHistoryExactly)
+TEST_F(ClipboardWayland, TextCopiedInANativeGtkEditorIsInTheHistoryExactly)
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         GTEST_SKIP() << "the editor's actions are reached over a session bus";
@@ -181,7 +221,7 @@ TEST(ClipboardWayland, TextCopiedInANativeGtkEditorIsInTheHistoryExactly)
 
 // Picking a clip puts it on the clipboard for native programs (and on the primary selection),
 // and the history does not take it in again; the next native copy is taken.
-TEST(ClipboardWayland, OwnCopyBackIsPastedByNativeProgramsAndNotTakenAgain)
+TEST_F(ClipboardWayland, OwnCopyBackIsPastedByNativeProgramsAndNotTakenAgain)
 {
     ClipboardMonitor monitor;
     monitor.start();
@@ -204,7 +244,7 @@ TEST(ClipboardWayland, OwnCopyBackIsPastedByNativeProgramsAndNotTakenAgain)
 
 // A copy made in one of our own windows (a note's text, through Qt's X clipboard) reaches native
 // programs, and the history takes it once, as it does in an X session.
-TEST(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnce)
+TEST_F(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnce)
 {
     ClipboardMonitor monitor;
     monitor.start();
@@ -227,7 +267,7 @@ TEST(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnce)
 
 // A password manager marks its copy secret: it is not kept, nor its text even asked for, and
 // the clips around it are kept.
-TEST(ClipboardWayland, ANativeCopyMarkedSecretIsNeitherKeptNorRead)
+TEST_F(ClipboardWayland, ANativeCopyMarkedSecretIsNeitherKeptNorRead)
 {
     if (!usesDataControl()) {
         GTEST_SKIP() << "without data-control the password manager is an X program, as in ClipboardX11";
@@ -273,7 +313,7 @@ TEST(ClipboardWayland, ANativeCopyMarkedSecretIsNeitherKeptNorRead)
 
 // A 10 MB clip copied natively comes in without holding the program; pasted back, it reaches a
 // native program whole, and a reader that goes away halfway harms nothing.
-TEST(ClipboardWayland, ATenMegabyteClipNeitherStallsNorCrashes)
+TEST_F(ClipboardWayland, ATenMegabyteClipNeitherStallsNorCrashes)
 {
     QByteArray big(10 << 20, 'x');
     for (qsizetype i = 0; i < big.size(); i += 97) {
