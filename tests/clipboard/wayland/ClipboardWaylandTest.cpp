@@ -1,11 +1,14 @@
 // The monitor over the clipboard of a real Wayland session (Norvelle's windows on XWayland), with
 // wl-copy, wl-paste and a native GTK editor as the other programs. The same cases hold on every
-// compositor: over data-control where it offers that, else over X.
+// compositor: over data-control where it offers that, else over X. wl-copy and the editor need the
+// seat to have a keyboard (a virtual one where the compositor has no other).
 #include "clipboard/ClipboardMonitor.h"
+#include "platform/DataControlPasteboard.h"
 #include "platform/Pasteboard.h"
 #include "support/LogCapture.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
+#include "support/WaylandSession.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -52,6 +55,52 @@ private:
     QElapsedTimer m_sinceTurn;
     qint64 m_longest = 0;
     QTimer m_turns;
+};
+
+// Whether the history's newest clip is `text`. Other clips may come before it: a compositor that
+// keeps the clipboard of a program that ended puts that program's clip back.
+bool newestIs(const ClipboardMonitor& monitor, const QString& text)
+{
+    return !monitor.items().isEmpty() && monitor.items().first().text == text;
+}
+
+// Gives the seat a keyboard where the headless compositor has none (mutter): native programs can
+// take the clipboard only with one. A remote desktop session of its own, kept while this lives.
+class SeatKeyboard {
+public:
+    SeatKeyboard()
+    {
+        if (testCompositor() != "mutter") {
+            return;
+        }
+        static const char* const script = R"(
+import dbus, sys, time
+bus = dbus.SessionBus()
+name = 'org.gnome.Mutter.RemoteDesktop'
+desktop = bus.get_object(name, '/org/gnome/Mutter/RemoteDesktop')
+path = desktop.CreateSession(dbus_interface=name)
+session = dbus.Interface(bus.get_object(name, path), name + '.Session')
+session.Start()
+session.NotifyKeyboardKeysym(0xffe1, True)
+session.NotifyKeyboardKeysym(0xffe1, False)
+print('ready', flush=True)
+time.sleep(3600)
+)";
+        m_process.start("/usr/bin/python3", {"-c", script});
+        waitUntil([&] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, generous);
+    }
+    ~SeatKeyboard()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+};
+
+class ClipboardWayland : public testing::Test {
+    SeatKeyboard m_keyboard;
 };
 
 ClipEntry textClip(const QString& text)
@@ -112,9 +161,9 @@ private:
     QProcess m_process;
 };
 
-bool usesDataControl(const LogCapture& log)
+bool usesDataControl()
 {
-    return log.messages().join('\n').contains("through Wayland's");
+    return dynamic_cast<DataControlPasteboard*>(&Pasteboard::general());
 }
 
 } // namespace
@@ -134,31 +183,29 @@ TEST(SecretNativeClipOwner, DISABLED_OffersAPasswordMarkedSecret)
 
 // Copied in a native program while no window of ours has focus, text comes into the history as
 // it was copied: line breaks and all, non-ASCII letters and all.
-TEST(ClipboardWayland, ANativeCopyIsInTheHistoryWithItsTextExact)
+TEST_F(ClipboardWayland, ANativeCopyIsInTheHistoryWithItsTextExact)
 {
     LogCapture log;
     ClipboardMonitor monitor;
     monitor.start();
-    const bool dataControl = usesDataControl(log);
-    const QString expected = dataControl ? QString("data-control") : QString("X11");
-    std::printf("clipboard through %s\n", qPrintable(log.messages().filter("clipboard history follows").join(' ')));
-    EXPECT_FALSE(log.messages().filter("clipboard history follows").isEmpty()) << "a log line says which way is used";
+    const QStringList way = log.messages().filter("The clipboard history follows the clipboard through");
+    ASSERT_EQ(way.size(), 1) << "a log line says which way is used";
+    std::printf("%s\n", qPrintable(way.first()));
+    EXPECT_EQ(way.first().contains("data-control"), usesDataControl());
 
     const QString text = QString::fromUtf8("first line\nsecönd ✓ ëñ 漢字\n\n\tfourth");
     QElapsedTimer sinceCopy;
     sinceCopy.start();
     wlCopy(("  " + text + "\n").toUtf8());
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, text); }, generous)) << monitor.items().value(0).text.toStdString();
     std::printf("captured %lld ms after wl-copy started\n", static_cast<long long>(sinceCopy.elapsed()));
-    EXPECT_EQ(monitor.items().first().text, text);
 
     wlCopy("second\r\nline", {"--type", "text/plain;charset=utf-8"});
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
-    EXPECT_EQ(monitor.items().first().text, "second\nline");
+    EXPECT_TRUE(waitUntil([&] { return newestIs(monitor, "second\nline"); }, generous)) << monitor.items().value(0).text.toStdString();
 }
 
 // A GTK editor running as a native window copies its selection: the clip is its text exactly.
-TEST(ClipboardWayland, TextCopiedInANativeGtkEditorIsInTheHistoryExactly)
+TEST_F(ClipboardWayland, TextCopiedInANativeGtkEditorIsInTheHistoryExactly)
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         GTEST_SKIP() << "the editor's actions are reached over a session bus";
@@ -168,63 +215,68 @@ TEST(ClipboardWayland, TextCopiedInANativeGtkEditorIsInTheHistoryExactly)
     const QString text = QString::fromUtf8("first line\nsecönd ✓\n\nfourth");
     NativeGtkEditor editor(text);
     ASSERT_TRUE(editor.copyAll());
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous)) << wlPaste({"--list-types"}).toStdString();
-    EXPECT_EQ(monitor.items().first().text, text);
+    EXPECT_TRUE(waitUntil([&] { return newestIs(monitor, text); }, generous)) << monitor.items().value(0).text.toStdString();
     std::printf("the editor offers %s\n", wlPaste({"--list-types"}).replace('\n', ' ').constData());
 }
 
 // Picking a clip puts it on the clipboard for native programs (and on the primary selection),
 // and the history does not take it in again; the next native copy is taken.
-TEST(ClipboardWayland, OwnCopyBackIsPastedByNativeProgramsAndNotTakenAgain)
+TEST_F(ClipboardWayland, OwnCopyBackIsPastedByNativeProgramsAndNotTakenAgain)
 {
     ClipboardMonitor monitor;
     monitor.start();
     wlCopy("copied natively");
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "copied natively"); }, generous));
+    const qsizetype clips = monitor.items().size();
 
     monitor.copyToPasteboard(textClip(QString::fromUtf8("picked ✓\nclip")), 0.22);
     EXPECT_EQ(QString::fromUtf8(wlPaste()), QString::fromUtf8("picked ✓\nclip"));
     EXPECT_EQ(QString::fromUtf8(wlPaste({"--type", "UTF8_STRING"})), QString::fromUtf8("picked ✓\nclip"));
     ASSERT_TRUE(waitUntil([&] { return !monitor.isInternalCopy(); }, generous));
     waitUntil([] { return false; }, 1000);
-    EXPECT_EQ(monitor.items().size(), 1) << "our own write is not taken back";
-    EXPECT_EQ(monitor.items().first().text, "copied natively");
+    EXPECT_EQ(monitor.items().size(), clips) << "our own write is not taken back";
+    EXPECT_TRUE(newestIs(monitor, "copied natively"));
 
     wlCopy("copied after");
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
-    EXPECT_EQ(monitor.items().first().text, "copied after");
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "copied after"); }, generous));
+    EXPECT_EQ(monitor.items().size(), clips + 1);
 }
 
 // A copy made in one of our own windows (a note's text, through Qt's X clipboard) reaches native
 // programs, and the history takes it once, as it does in an X session.
-TEST(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnce)
+TEST_F(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnce)
 {
     ClipboardMonitor monitor;
     monitor.start();
     QTextEdit note;
     note.setPlainText(QString::fromUtf8("from a note ✓"));
     note.show();
-    note.activateWindow();
+    // As a click would: the window manager makes it its active window, which XWayland's copies need.
+    runProgram("xdotool", {"windowactivate", "--sync", QString::number(note.winId())});
     ASSERT_TRUE(waitUntil([&] { return note.isActiveWindow(); }, generous));
     note.selectAll();
     note.copy();
     EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(wlPaste()) == QString::fromUtf8("from a note ✓"); }, generous));
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1 && !monitor.hasPendingCapture(); }, generous));
-    EXPECT_EQ(monitor.items().first().text, QString::fromUtf8("from a note ✓"));
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, QString::fromUtf8("from a note ✓")) && !monitor.hasPendingCapture(); }, generous));
+    const qsizetype clips = monitor.items().size();
 
     wlCopy("native after it");
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
-    EXPECT_EQ(monitor.items().first().text, "native after it");
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "native after it"); }, generous));
+    EXPECT_EQ(monitor.items().size(), clips + 1) << "the note's copy was kept once";
 }
 
 // A password manager marks its copy secret: it is not kept, nor its text even asked for, and
 // the clips around it are kept.
-TEST(ClipboardWayland, ANativeCopyMarkedSecretIsNeitherKeptNorRead)
+TEST_F(ClipboardWayland, ANativeCopyMarkedSecretIsNeitherKeptNorRead)
 {
+    if (!usesDataControl()) {
+        GTEST_SKIP() << "without data-control the password manager is an X program, as in ClipboardX11";
+    }
     ClipboardMonitor monitor;
     monitor.start();
     wlCopy("copied before");
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "copied before"); }, generous));
+    const qsizetype clips = monitor.items().size();
 
     QProcess owner;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -249,19 +301,19 @@ TEST(ClipboardWayland, ANativeCopyMarkedSecretIsNeitherKeptNorRead)
     ASSERT_TRUE(waitUntil([&] { return !asked().isEmpty() && !monitor.hasPendingCapture(); }, generous));
     waitUntil([] { return false; }, 1000);
     EXPECT_EQ(asked(), QStringList {PasteboardType::passwordManagerHint});
-    ASSERT_EQ(monitor.items().size(), 1);
-    EXPECT_EQ(monitor.items().first().text, "copied before");
+    EXPECT_EQ(monitor.items().size(), clips);
+    EXPECT_TRUE(newestIs(monitor, "copied before"));
 
     wlCopy("copied after");
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 2; }, generous));
-    EXPECT_EQ(monitor.items().first().text, "copied after");
+    ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "copied after"); }, generous));
+    EXPECT_EQ(monitor.items().size(), clips + 1);
     owner.kill();
     owner.waitForFinished();
 }
 
 // A 10 MB clip copied natively comes in without holding the program; pasted back, it reaches a
 // native program whole, and a reader that goes away halfway harms nothing.
-TEST(ClipboardWayland, ATenMegabyteClipNeitherStallsNorCrashes)
+TEST_F(ClipboardWayland, ATenMegabyteClipNeitherStallsNorCrashes)
 {
     QByteArray big(10 << 20, 'x');
     for (qsizetype i = 0; i < big.size(); i += 97) {
@@ -276,7 +328,7 @@ TEST(ClipboardWayland, ATenMegabyteClipNeitherStallsNorCrashes)
     copy.start("wl-copy", {});
     copy.write(big);
     copy.closeWriteChannel();
-    ASSERT_TRUE(waitUntil([&] { return monitor.items().size() == 1; }, generous));
+    ASSERT_TRUE(waitUntil([&] { return !monitor.items().isEmpty() && monitor.items().first().text.startsWith("big "); }, generous));
     EXPECT_EQ(monitor.items().first().text.size(), big.size());
     EXPECT_LT(hold.longestMs(), 2000) << "taking the clip held the program " << hold.longestMs() << " ms";
 
