@@ -21,4 +21,9 @@ bool portalOffers(const QString& interface)
         .contains("interface " + interface.toUtf8() + " {");
 }
 
+void copyInNativeProgram(const QByteArray& bytes, const QStringList& options)
+{
+    runProgram(QStringLiteral("wl-copy"), options, bytes);
+}
+
 } // namespace norvelle::test

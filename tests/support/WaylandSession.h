@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace norvelle::test {
 
@@ -14,5 +16,9 @@ bool compositorOffers(const QString& interface);
 
 // Whether the session's desktop portal has `interface` ("org.freedesktop.portal.GlobalShortcuts").
 bool portalOffers(const QString& interface);
+
+// A native program (wl-copy) takes the clipboard with `bytes`; it stays to serve them, holding
+// none of the test's output open.
+void copyInNativeProgram(const QByteArray& bytes, const QStringList& options = {});
 
 } // namespace norvelle::test

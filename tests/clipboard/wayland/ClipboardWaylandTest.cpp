@@ -29,12 +29,6 @@ namespace {
 
 constexpr int generous = 20000;
 
-// Another native program takes the clipboard with `bytes` (wl-copy stays to serve it).
-void wlCopy(const QByteArray& bytes, const QStringList& options = {})
-{
-    runProgram("wl-copy", options, bytes);
-}
-
 QByteArray wlPaste(const QStringList& options = {})
 {
     return runProgram("wl-paste", QStringList {"--no-newline"} + options);
@@ -196,11 +190,11 @@ TEST_F(ClipboardWayland, ANativeCopyIsInTheHistoryWithItsTextExact)
     const QString text = QString::fromUtf8("first line\nsecönd ✓ ëñ 漢字\n\n\tfourth");
     QElapsedTimer sinceCopy;
     sinceCopy.start();
-    wlCopy(("  " + text + "\n").toUtf8());
+    copyInNativeProgram(("  " + text + "\n").toUtf8());
     ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, text); }, generous)) << monitor.items().value(0).text.toStdString();
     std::printf("captured %lld ms after wl-copy started\n", static_cast<long long>(sinceCopy.elapsed()));
 
-    wlCopy("second\r\nline", {"--type", "text/plain;charset=utf-8"});
+    copyInNativeProgram("second\r\nline", {"--type", "text/plain;charset=utf-8"});
     EXPECT_TRUE(waitUntil([&] { return newestIs(monitor, "second\nline"); }, generous)) << monitor.items().value(0).text.toStdString();
 }
 
@@ -225,7 +219,7 @@ TEST_F(ClipboardWayland, OwnCopyBackIsPastedByNativeProgramsAndNotTakenAgain)
 {
     ClipboardMonitor monitor;
     monitor.start();
-    wlCopy("copied natively");
+    copyInNativeProgram("copied natively");
     ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "copied natively"); }, generous));
     const qsizetype clips = monitor.items().size();
 
@@ -237,7 +231,7 @@ TEST_F(ClipboardWayland, OwnCopyBackIsPastedByNativeProgramsAndNotTakenAgain)
     EXPECT_EQ(monitor.items().size(), clips) << "our own write is not taken back";
     EXPECT_TRUE(newestIs(monitor, "copied natively"));
 
-    wlCopy("copied after");
+    copyInNativeProgram("copied after");
     ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "copied after"); }, generous));
     EXPECT_EQ(monitor.items().size(), clips + 1);
 }
@@ -260,7 +254,7 @@ TEST_F(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnc
     ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, QString::fromUtf8("from a note ✓")) && !monitor.hasPendingCapture(); }, generous));
     const qsizetype clips = monitor.items().size();
 
-    wlCopy("native after it");
+    copyInNativeProgram("native after it");
     ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "native after it"); }, generous));
     EXPECT_EQ(monitor.items().size(), clips + 1) << "the note's copy was kept once";
 }
@@ -274,7 +268,7 @@ TEST_F(ClipboardWayland, ANativeCopyMarkedSecretIsNeitherKeptNorRead)
     }
     ClipboardMonitor monitor;
     monitor.start();
-    wlCopy("copied before");
+    copyInNativeProgram("copied before");
     ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "copied before"); }, generous));
     const qsizetype clips = monitor.items().size();
 
@@ -304,7 +298,7 @@ TEST_F(ClipboardWayland, ANativeCopyMarkedSecretIsNeitherKeptNorRead)
     EXPECT_EQ(monitor.items().size(), clips);
     EXPECT_TRUE(newestIs(monitor, "copied before"));
 
-    wlCopy("copied after");
+    copyInNativeProgram("copied after");
     ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, "copied after"); }, generous));
     EXPECT_EQ(monitor.items().size(), clips + 1);
     owner.kill();

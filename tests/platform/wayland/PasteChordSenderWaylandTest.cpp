@@ -6,6 +6,7 @@
 #include "support/NativeTextWindow.h"
 #include "support/TestHome.h"
 #include "support/TextFieldProgram.h"
+#include "support/WaylandSession.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -29,11 +30,6 @@ std::unique_ptr<PasteChordSender> compositorSender()
         return keyboard;
     }
     return FakeInputKeyboard::offeredBy(connection);
-}
-
-bool copyToWaylandClipboard(const QString& text)
-{
-    return QProcess::execute("wl-copy", {text}) == 0;
 }
 
 // Types the chord and waits for the sender's word.
@@ -62,13 +58,13 @@ TEST(PasteChordSenderWayland, TheChordPastesTheClipboardIntoTheNativeWindowEachT
     test::NativeTextWindow field;
     ASSERT_TRUE(field.waitUntilFocused()) << "the native window never got the keyboard";
 
-    ASSERT_TRUE(copyToWaylandClipboard("Pasted into Wayland 42"));
+    test::copyInNativeProgram("Pasted into Wayland 42");
     ASSERT_TRUE(typeChord(*sender));
     EXPECT_TRUE(test::waitUntil([&] { return field.text() == "Pasted into Wayland 42"; }, waitMs))
         << "the field holds \"" << field.text().toStdString() << "\"";
 
     // The keyboard made for the first chord types the second.
-    ASSERT_TRUE(copyToWaylandClipboard(" and again"));
+    test::copyInNativeProgram(" and again");
     ASSERT_TRUE(typeChord(*sender));
     EXPECT_TRUE(test::waitUntil([&] { return field.text() == "Pasted into Wayland 42 and again"; }, waitMs))
         << "the field holds \"" << field.text().toStdString() << "\"";
@@ -89,7 +85,7 @@ TEST(PasteChordSenderWayland, TheChordStillPastesAfterATypingToolTyped)
     typingTool.start("wtype", {"typed ", "-s", "60000"});
     ASSERT_TRUE(test::waitUntil([&] { return field.text() == "typed "; }, waitMs)) << field.text().toStdString();
 
-    ASSERT_TRUE(copyToWaylandClipboard("then pasted"));
+    test::copyInNativeProgram("then pasted");
     ASSERT_TRUE(typeChord(*sender));
     EXPECT_TRUE(test::waitUntil([&] { return field.text() == "typed then pasted"; }, waitMs))
         << "the field holds \"" << field.text().toStdString() << "\"";
