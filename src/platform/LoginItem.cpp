@@ -88,7 +88,7 @@ bool switchedOff(const QString& entryText)
 }
 
 // The program as the entry names it: by its name when the PATH finds this very program, as it
-// finds an installed one, so the entry goes on working whatever the package manager moves; by its
+// finds an installed one, so the entry starts whichever copy is installed there at login; by its
 // real path otherwise, as for a program run from its build folder.
 QString launchCommand()
 {
