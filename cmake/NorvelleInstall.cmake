@@ -32,6 +32,10 @@ install(FILES resources/icons/app.norvelle.Norvelle.svg DESTINATION "${CMAKE_INS
 install(FILES resources/icons/app.norvelle.Norvelle-clipboard-symbolic.svg resources/icons/app.norvelle.Norvelle-note-symbolic.svg
   DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps")
 
+# What is installed is the program and what it links: building `norvelle` builds all of it, so
+# neither an install nor cpack waits for the tests and benchmarks to build.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME norvelle)
 set(CPACK_PACKAGE_VENDOR Norvelle)
