@@ -22,7 +22,8 @@ public:
         enabled };
 
     static Status status();
-    // Writes the entry for the running program, replacing any earlier one in one step.
+    // Writes the entry for the running program, by name when the PATH finds it, replacing any
+    // earlier one in one step.
     // Returns the reason when it could not be written.
     static std::optional<QString> registerItem();
     // Removes the entry. Returns the reason when it stays.
@@ -32,7 +33,7 @@ public:
     static std::optional<QString> setEnabled(bool wanted);
 
     static QString filePath();
-    // The entry's text for `program`, an absolute path.
+    // The entry's text for `program`, a name the PATH finds or an absolute path.
     static QString desktopEntry(const QString& program);
 };
 

@@ -3,6 +3,7 @@
 #include "platform/SystemLog.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibrary>
 
 namespace norvelle {
@@ -27,9 +28,15 @@ NetworkModule* NetworkModule::load(const QString& path, QString* error)
 NetworkModule* NetworkModule::shared()
 {
     static NetworkModule* const module = [] {
-        // Only from beside the program: any other folder may hold a file someone else put there.
+        // Only from the program's own install, found from the program's real location: its
+        // private library folder once installed, beside it in the build folder. Never through a
+        // library search path, the working folder or the environment, any of which may name a
+        // folder someone else can put a file in.
+        const QString programDir = QCoreApplication::applicationDirPath();
+        const QString fileName = QStringLiteral(NORVELLE_NETWORK_MODULE_FILE);
+        const QString installed = programDir + QStringLiteral("/" NORVELLE_NETWORK_MODULE_DIR "/") + fileName;
         QString error;
-        NetworkModule* loaded = load(QCoreApplication::applicationDirPath() + '/' + QStringLiteral(NORVELLE_NETWORK_MODULE_FILE), &error);
+        NetworkModule* loaded = load(QFileInfo::exists(installed) ? installed : programDir + '/' + fileName, &error);
         if (!loaded) {
             SystemLog("network").error("Cannot load the network module: " + error);
         }

@@ -1,5 +1,7 @@
 #include "platform/Symbols.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QHash>
 #include <QStandardPaths>
 
@@ -64,6 +66,17 @@ const QHash<QString, QString>& themeNames()
     return names;
 }
 
+// Our own drawings, installed in the hicolor theme, for the tray's symbols where the desktop's
+// theme has no icon of the mapped name.
+const QHash<QString, QString>& ownIconNames()
+{
+    static const QHash<QString, QString> names {
+        {"doc.on.clipboard", "app.norvelle.Norvelle-clipboard-symbolic"},
+        {"note.text", "app.norvelle.Norvelle-note-symbolic"},
+    };
+    return names;
+}
+
 constexpr auto fallbackIcon = "image-missing";
 
 } // namespace
@@ -73,7 +86,10 @@ void Symbols::ensureTheme()
     static const bool installed = [] {
         // Without a desktop platform theme Qt looks only in its resources.
         QStringList paths = QIcon::themeSearchPaths();
-        for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        QStringList dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+        // The icons installed with the program, under whatever prefix it was installed to.
+        dataDirs << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" NORVELLE_DATA_DIR));
+        for (const QString& data : dataDirs) {
             if (!paths.contains(data + "/icons")) {
                 paths << data + "/icons";
             }
@@ -97,8 +113,11 @@ QIcon Symbols::icon(const QString& systemName)
 {
     ensureTheme();
     const QString name = themeName(systemName);
-    if (!name.isEmpty()) {
-        const QIcon icon = QIcon::fromTheme(name);
+    for (const QString& candidate : {name, ownIconNames().value(systemName)}) {
+        if (candidate.isEmpty()) {
+            continue;
+        }
+        const QIcon icon = QIcon::fromTheme(candidate);
         if (!icon.isNull()) {
             return icon;
         }

@@ -1,11 +1,13 @@
 #include "platform/LoginItem.h"
 
 #include "platform/AppPaths.h"
+#include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -71,6 +73,31 @@ TEST(LoginItem, RegisterWritesAnEntryThatStartsThisProgramAndUnregisterRemovesIt
     EXPECT_EQ(LoginItem::status(), LoginItem::Status::notRegistered);
     // Nothing to remove is no failure.
     EXPECT_EQ(LoginItem::unregisterItem(), std::nullopt);
+}
+
+// An installed program, which the PATH finds, is named by its name, so the entry does not point
+// into a folder that may go (a build folder, a package's old place); a program the PATH finds
+// another copy of first keeps its own path.
+TEST(LoginItem, TheEntryNamesTheProgramByNameOnlyWhenThePathFindsThisVeryProgram)
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString name = QFileInfo(program).fileName();
+    const QString installed = test::TestHomeListener::home() + "/prefix/bin";
+    const QString other = test::TestHomeListener::home() + "/other/bin";
+    ASSERT_TRUE(QDir().mkpath(installed));
+    ASSERT_TRUE(QFile::link(program, installed + '/' + name));
+    writeFile(other + '/' + name, "#!/bin/sh\n");
+    QFile::setPermissions(other + '/' + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString path = qEnvironmentVariable("PATH");
+
+    qputenv("PATH", (installed + ':' + path).toLocal8Bit());
+    EXPECT_EQ(LoginItem::registerItem(), std::nullopt);
+    EXPECT_EQ(execCommand(readAll(LoginItem::filePath())), name);
+
+    qputenv("PATH", (other + ':' + installed + ':' + path).toLocal8Bit());
+    EXPECT_EQ(LoginItem::registerItem(), std::nullopt);
+    EXPECT_EQ(execCommand(readAll(LoginItem::filePath())), program);
+    qputenv("PATH", path.toLocal8Bit());
 }
 
 TEST(LoginItem, AnEntrySwitchedOffByTheDesktopCountsAsNotRegistered)

@@ -1,0 +1,52 @@
+# What `cmake --install` puts under the prefix and what `cpack -G DEB` packs:
+#
+#     bin/norvelle
+#     lib/<multiarch>/norvelle/libnorvelle-network.so      the network module, private to the program
+#     share/applications/app.norvelle.Norvelle.desktop
+#     share/icons/hicolor/scalable/apps/app.norvelle.Norvelle.svg
+#     share/icons/hicolor/symbolic/apps/app.norvelle.Norvelle-*-symbolic.svg   the tray icons
+#     share/metainfo/app.norvelle.Norvelle.metainfo.xml
+
+include(GNUInstallDirs)
+
+# In Debian's library folder for this machine whatever the prefix (GNUInstallDirs names that
+# folder only for /usr), so the program finds its module the same way under any prefix.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(module_dir_default "lib/${CMAKE_LIBRARY_ARCHITECTURE}/norvelle")
+else()
+  set(module_dir_default "${CMAKE_INSTALL_LIBDIR}/norvelle")
+endif()
+set(NORVELLE_MODULE_DIR "${module_dir_default}" CACHE PATH "The network module's folder, under the prefix")
+# The program finds its module and its icons from its own real location, so any prefix works.
+file(RELATIVE_PATH module_dir_from_program "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_PREFIX}/${NORVELLE_MODULE_DIR}")
+file(RELATIVE_PATH data_dir_from_program "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}")
+target_compile_definitions(norvelle_platform PRIVATE
+  NORVELLE_NETWORK_MODULE_DIR="${module_dir_from_program}"
+  NORVELLE_DATA_DIR="${data_dir_from_program}")
+
+install(TARGETS norvelle RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS norvelle_network LIBRARY DESTINATION "${NORVELLE_MODULE_DIR}")
+install(FILES resources/app.norvelle.Norvelle.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES resources/app.norvelle.Norvelle.metainfo.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES resources/icons/app.norvelle.Norvelle.svg DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+install(FILES resources/icons/app.norvelle.Norvelle-clipboard-symbolic.svg resources/icons/app.norvelle.Norvelle-note-symbolic.svg
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps")
+
+# What is installed is the program and what it links: building `norvelle` builds all of it, so
+# neither an install nor cpack waits for the tests and benchmarks to build.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME norvelle)
+set(CPACK_PACKAGE_VENDOR Norvelle)
+set(CPACK_PACKAGE_CONTACT "Norvelle developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Clipboard history and sticky notes")
+set(CPACK_PACKAGE_DESCRIPTION "Norvelle lives in the system tray, keeps a searchable history of what you copy and pastes a chosen clip back into the program you came from. It keeps rich-text sticky notes on the desktop and gathers every note in a workspace window, and with an account it syncs notes with a server.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://norvelle.app)
+# The libraries the program and its module link, as dpkg-shlibdeps finds them; no linker sees
+# the icon theme, read by name at run time, nor Qt's SVG plugins that draw its icons.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adwaita-icon-theme, libqt6svg6")
+include(CPack)
