@@ -42,8 +42,9 @@ TEST(RunningApplicationX11, FrontmostNamesTheActiveProgramAndActivationReturnsTo
 {
     Terminal terminal;
     ASSERT_TRUE(terminal.process.waitForStarted(generous));
+    // Named as soon as its class is set, the window may not say its process yet.
     ASSERT_TRUE(becomesFrontmost([&](const RunningApplication& app) {
-        return app.localizedName() == "NorvelleProbeTerm";
+        return app.localizedName() == "NorvelleProbeTerm" && app.processIdentifier() != 0;
     }));
     const RunningApplication remembered = *RunningApplication::frontmost();
     EXPECT_EQ(remembered.processIdentifier(), terminal.process.processId());
