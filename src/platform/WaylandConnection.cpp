@@ -16,6 +16,8 @@ namespace norvelle {
 
 namespace {
 
+constexpr int firstAnswerTimeoutMs = 10'000;
+
 const SystemLog& log()
 {
     static const SystemLog logger("wayland");
@@ -46,7 +48,9 @@ WaylandConnection::WaylandConnection(wl_display* display)
     static const wl_registry_listener registryListener {&WaylandConnection::onGlobal, &WaylandConnection::onGlobalRemove};
     m_registry = wl_display_get_registry(m_display);
     wl_registry_add_listener(m_registry, &registryListener, this);
-    roundtrip();
+    // What the compositor offers decides the clipboard's and the paste keys' way for the whole
+    // run: worth waiting for while a compositor busy at login gets to a new client.
+    roundtrip(firstAnswerTimeoutMs);
 
     m_notifier = new QSocketNotifier(wl_display_get_fd(m_display), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &WaylandConnection::dispatchIncoming);

@@ -1,6 +1,7 @@
 // The native Wayland program the paste tests type into: a test reads what it holds and gives it
 // the keyboard back after one of Norvelle's windows, on Xwayland, took it.
 #include "support/NativeTextWindow.h"
+#include "support/ProgramRun.h"
 #include "support/RunningProgram.h"
 #include "support/TestHome.h"
 #include "support/WaylandSession.h"
@@ -29,6 +30,10 @@ TEST(NativeTextWindowWaylandTest, ItShowsItsTextAndTakesTheKeyboardBackFromANewS
     ASSERT_TRUE(waitUntil([] { return RunningProgram::takesRequests(); }, waitMs));
     EXPECT_EQ(laterLaunch({"--new-note"}), 0);
     ASSERT_TRUE(waitUntil([] { return windowsTitled(QStringLiteral("Untitled")) == 1; }, waitMs)) << "no new note";
+    // sway hands a newly shown X window the keyboard, or at times only marks it urgent.
+    if (!waitUntil([&] { return !native.isActive(); }, 5000) && testCompositor() == "sway") {
+        runProgram(QStringLiteral("swaymsg"), {QStringLiteral("[title=\"Untitled\"] focus")});
+    }
     ASSERT_TRUE(waitUntil([&] { return !native.isActive(); }, waitMs)) << "the new sticky did not take the keyboard";
 
     EXPECT_TRUE(native.focus(waitMs));
