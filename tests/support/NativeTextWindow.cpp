@@ -2,9 +2,9 @@
 
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
+#include "support/TextEditorProgram.h"
 #include "support/WaylandSession.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,22 +67,11 @@ bool focusedInSway(qint64 pid)
 
 NativeTextWindow::NativeTextWindow(const QString& text)
 {
-    QStringList arguments {"--disable-server"};
-    if (!text.isEmpty()) {
-        QFile file(TestHomeListener::home() + "/native-text.txt");
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(text.toUtf8());
-            arguments << file.fileName();
-        }
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("GDK_BACKEND"), QStringLiteral("wayland"));
-    m_process.setProcessEnvironment(environment);
     m_process.setWorkingDirectory(TestHomeListener::home());
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
     // (--disable-server: a copy of its own, not a window of one a test before left running.)
-    m_process.start(application, arguments);
+    startTextEditor(m_process, text, GtkDisplay::wayland, {"--disable-server"});
 }
 
 NativeTextWindow::~NativeTextWindow()

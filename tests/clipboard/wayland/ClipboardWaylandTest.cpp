@@ -8,12 +8,12 @@
 #include "support/LogCapture.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
+#include "support/TextEditorProgram.h"
 #include "support/WaylandSession.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTextEdit>
@@ -109,20 +109,9 @@ class NativeGtkEditor {
 public:
     explicit NativeGtkEditor(const QString& text)
         : m_text(text)
-        , m_file(TestHomeListener::home() + "/edited.txt")
     {
-        QFile file(m_file);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(text.toUtf8());
-        }
-        file.close();
         m_keyboard.start("wtype", {"-s", "600000"});
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", TestHomeListener::home());
-        environment.insert("GSETTINGS_BACKEND", "memory");
-        environment.insert("GDK_BACKEND", "wayland");
-        m_process.setProcessEnvironment(environment);
-        m_process.start("mousepad", {m_file});
+        startTextEditor(m_process, text, GtkDisplay::wayland);
     }
     ~NativeGtkEditor()
     {
@@ -150,7 +139,6 @@ public:
 
 private:
     QString m_text;
-    QString m_file;
     QProcess m_keyboard;
     QProcess m_process;
 };

@@ -11,6 +11,7 @@
 #include "support/ProgramRun.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
+#include "support/TextEditorProgram.h"
 
 #include "../ClipboardTestImages.h"
 
@@ -95,18 +96,8 @@ class GtkEditor {
 public:
     explicit GtkEditor(const QString& text)
         : m_text(text)
-        , m_file(TestHomeListener::home() + "/edited.txt")
+        , m_file(startTextEditor(m_process, text, GtkDisplay::x11, {"--disable-server"}))
     {
-        QFile file(m_file);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(text.toUtf8());
-        }
-        file.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", TestHomeListener::home());
-        environment.insert("GSETTINGS_BACKEND", "memory");
-        m_process.setProcessEnvironment(environment);
-        m_process.start("mousepad", {"--disable-server", m_file});
         m_window = runProgram("xdotool", {"search", "--sync", "--onlyvisible", "--pid", QString::number(m_process.processId())})
                        .split('\n')
                        .first();
@@ -142,8 +133,8 @@ public:
 
 private:
     QString m_text;
-    QString m_file;
     QProcess m_process;
+    QString m_file;
     QString m_window;
 };
 
