@@ -8,8 +8,10 @@ namespace norvelle::test {
 
 // Where a GTK program opens its window: on X (Xvfb or Xwayland) or natively on the session's
 // Wayland display.
-enum class GtkDisplay { x11,
-    wayland };
+enum class GtkDisplay {
+    x11,
+    wayland,
+};
 
 // Starts mousepad, a GTK text editor, in `process` on a file of the test's home that holds
 // `text`, with its settings in memory so that no test sees another's. Returns the file's path.

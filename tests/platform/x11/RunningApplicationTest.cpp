@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace norvelle;
@@ -53,7 +54,8 @@ TEST(RunningApplicationX11, FrontmostNamesTheActiveProgramAndActivationReturnsTo
     QWidget ours;
     ours.resize(200, 100);
     ours.show();
-    ASSERT_TRUE(waitUntil([&] { return ours.isVisible() && ours.windowHandle(); }, generous));
+    // Exposed once the window manager mapped it: before that it ignores a request to activate it.
+    ASSERT_TRUE(waitUntil([&] { return ours.windowHandle() && ours.windowHandle()->isExposed(); }, generous));
     const RunningApplication self(ours.winId(), QCoreApplication::applicationPid(), {});
     ASSERT_TRUE(self.activate());
     ASSERT_TRUE(becomesFrontmost([&](const RunningApplication& app) {
