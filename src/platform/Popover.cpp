@@ -1,5 +1,7 @@
 #include "platform/Popover.h"
 
+#include "platform/WaylandConnection.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,6 +22,14 @@ constexpr int gap = 4;
 constexpr Qt::WindowFlags popoverFlags = Qt::Popup | Qt::FramelessWindowHint;
 // Out of the window manager's hands, like the popover itself, so it stays exactly where it was.
 constexpr Qt::WindowFlags floatingFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+// A Wayland compositor gives the keyboard to an X window only when it manages and activates it:
+// a popover out of its hands, opened over a native window, would leave the keys there.
+constexpr Qt::WindowFlags managedFlags = Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+
+bool opensOverANativeWindow()
+{
+    return WaylandConnection::session() && !QGuiApplication::focusWindow();
+}
 
 } // namespace
 
@@ -57,6 +67,12 @@ QPoint Popover::placement(const QRect& anchor, const QPoint& pointer, QSize size
 void Popover::showRelativeTo(const QRect& anchor)
 {
     m_anchor = anchor;
+    if (!isVisible()) {
+        const Qt::WindowFlags flags = opensOverANativeWindow() ? managedFlags : popoverFlags;
+        if (windowFlags() != flags) {
+            setWindowFlags(flags);
+        }
+    }
     place();
     m_sinceOutsideDismissal.invalidate();
     show();
@@ -158,6 +174,10 @@ bool Popover::eventFilter(QObject* watched, QEvent* event)
 void Popover::keyPressEvent(QKeyEvent* event)
 {
     // Escape closes the popover, as ever.
+    if (event->matches(QKeySequence::Cancel) && isManaged()) {
+        close();
+        return;
+    }
     if (event->matches(QKeySequence::Cancel) || !passToOpener(event)) {
         QWidget::keyPressEvent(event);
     }
@@ -186,6 +206,20 @@ bool Popover::passToOpener(QKeyEvent* event)
     QCoreApplication::sendEvent(target, event);
     event->accept();
     return true;
+}
+
+void Popover::changeEvent(QEvent* event)
+{
+    // A managed popover closes as a popover does when the user goes elsewhere, unless to its companion.
+    if (event->type() == QEvent::ActivationChange && isManaged() && isVisible() && !isActiveWindow() && !m_companion) {
+        close();
+    }
+    QWidget::changeEvent(event);
+}
+
+bool Popover::isManaged() const
+{
+    return windowType() == Qt::Dialog;
 }
 
 void Popover::hideEvent(QHideEvent* event)

@@ -54,9 +54,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void place();
+    // Whether the popover is a window the window manager handles (opened over a native Wayland
+    // window) rather than one out of its hands.
+    bool isManaged() const;
     bool focusIsInAField() const;
     // Hands a key the popover's controls left alone on to the window it came from, unless the
     // keyboard is in a field of the popover; whether it did.

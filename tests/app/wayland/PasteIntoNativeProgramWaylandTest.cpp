@@ -13,6 +13,7 @@
 #include "platform/WaylandConnection.h"
 #include "support/LogCapture.h"
 #include "support/NativeTextWindow.h"
+#include "support/ProgramRun.h"
 #include "support/TestHome.h"
 #include "support/TextFieldProgram.h"
 
@@ -49,12 +50,22 @@ ClipEntry clip(const QString& text)
     return {QUuid::createUuid(), text, std::nullopt, std::nullopt, "Test", QDateTime::currentDateTimeUtc()};
 }
 
-// Opens the strip as the hot key does and picks its first clip with Return.
+// Keys from the compositor reach an X window through the input focus its window manager gives it
+// (a popup's own grab of the X keyboard does not bring them there).
+bool hasTheSessionsKeyboard(const QWidget& window)
+{
+    return test::runProgram("xdotool", {"getwindowfocus"}).trimmed() == QByteArray::number(window.winId());
+}
+
+// Opens the strip as the hot key does and picks its first clip with Return. The user's Return
+// reaches the strip only once the compositor has given it the keyboard.
 void pickFirstClipWithReturn(AppDelegate& app)
 {
     app.runShortcutAction(NorvelleShortcutAction::clipboardHistory);
     ASSERT_TRUE(test::waitUntil([&] { return app.clipboardPopover() && app.clipboardPopover()->isVisible(); }, waitMs))
         << "the strip did not open";
+    ASSERT_TRUE(test::waitUntil([&] { return hasTheSessionsKeyboard(*app.clipboardPopover()); }, waitMs))
+        << "the compositor left the keyboard with the native window";
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
     ASSERT_TRUE(test::waitUntil([&] { return !app.clipboardPopover()->isVisible(); }, waitMs)) << "Return did not pick";
 }
