@@ -23,10 +23,11 @@ constexpr Qt::WindowFlags popoverFlags = Qt::Popup | Qt::FramelessWindowHint;
 // Out of the window manager's hands, like the popover itself, so it stays exactly where it was.
 constexpr Qt::WindowFlags floatingFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
 // A Wayland compositor gives the keyboard to an X window only when it manages and activates it:
-// a popover out of its hands, opened over a native window, would leave the keys there.
+// a popover out of its hands, opened over another program's native window, would leave the keys
+// there.
 constexpr Qt::WindowFlags managedFlags = Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
 
-bool opensOverANativeWindow()
+bool opensOverAnotherProgram()
 {
     return WaylandConnection::session() && !QGuiApplication::focusWindow();
 }
@@ -68,7 +69,7 @@ void Popover::showRelativeTo(const QRect& anchor)
 {
     m_anchor = anchor;
     if (!isVisible()) {
-        const Qt::WindowFlags flags = opensOverANativeWindow() ? managedFlags : popoverFlags;
+        const Qt::WindowFlags flags = opensOverAnotherProgram() ? managedFlags : popoverFlags;
         if (windowFlags() != flags) {
             setWindowFlags(flags);
         }
