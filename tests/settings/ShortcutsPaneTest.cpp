@@ -352,5 +352,50 @@ TEST_F(ShortcutsPaneRouteTest, WhenTheDesktopTakesThemThePaneSaysWhereToChangeTh
     EXPECT_TRUE(pane->row(Action::newNote)->isVisible());
 }
 
+// The desktop may keep other keys than the ones asked for; the pane shows its keys, and says
+// where to change them rather than claim the ones chosen here.
+TEST_F(ShortcutsPaneRouteTest, WhereTheDesktopHoldsTheKeysThePaneShowsWhatItReportsAndClaimsNoOther)
+{
+    const QString session = QStringLiteral("/org/freedesktop/portal/desktop/session/1_1/Norvelle");
+    test::PortalMock portal;
+    ASSERT_TRUE(portal.isRunning()) << "dbus-daemon and python3-dbusmock are needed";
+    portal.holdShortcuts(session, "Meta+Shift+K");
+    WaylandGlobalHotKeys hotKeys(portal.bus());
+    // Registered as the program does, again on every saved change.
+    HotKeyRef registered = 0;
+    const auto registerOpenWorkspace = [&] {
+        hotKeys.unregisterHotKey(registered);
+        const EffectiveShortcut keys = loadShortcutsProfile().effectiveShortcut(Action::openWorkspace);
+        registered = hotKeys.registerHotKey(0, 0, 1, {"openWorkspace", "Open workspace", shortcutTrigger(keys.flags, keys.letter)}).ref;
+    };
+    registerOpenWorkspace();
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(shortcutsChangedNotification(), &observer,
+        [&](const Notification&) { registerOpenWorkspace(); });
+    const auto pane = showPane(hotKeys);
+    ShortcutRow* row = pane->row(Action::openWorkspace);
+    ASSERT_TRUE(test::waitUntil([&] { return row->activeLabel()->text().contains("Super+Shift+K"); }, 30000))
+        << row->activeLabel()->text().toStdString();
+    EXPECT_EQ(row->activeLabel()->text(), "Active: Super+Shift+K (set in your desktop’s settings)");
+    EXPECT_FALSE(row->desktopNote()->isVisible());
+
+    // Default off and J, as the user picks them; the desktop keeps its key.
+    click(row->defaultSwitch());
+    QTest::keyClick(row->letterPicker(), Qt::Key_J);
+    ASSERT_EQ(loadShortcutsProfile().openWorkspace, (ActionShortcut {false, ShortcutModifierPreset::commandShift, "j"}));
+    // Bound again, then asked what it holds: after the session, after the first binding, and now.
+    ASSERT_TRUE(test::waitUntil([&] { return portal.callCount("ListShortcuts") == 3; }, 30000));
+    ASSERT_TRUE(test::waitUntil([&] { return row->desktopNote()->isVisible(); }, 30000));
+    EXPECT_EQ(row->activeLabel()->text(), "Active: Super+Shift+K (set in your desktop’s settings)");
+    EXPECT_EQ(row->desktopNote()->text(),
+        "Your desktop keeps Super+Shift+K for “Open workspace”, so Shift+Super+J does nothing yet. To change it, open "
+        "the keyboard shortcuts in your desktop’s settings and look for “Norvelle”.");
+
+    // The user changes it in the desktop's settings.
+    portal.changeShortcut(session, "openWorkspace", "Meta+Shift+J");
+    ASSERT_TRUE(test::waitUntil([&] { return !row->desktopNote()->isVisible(); }, 30000)) << row->activeLabel()->text().toStdString();
+    EXPECT_EQ(row->activeLabel()->text(), "Active: Super+Shift+J (set in your desktop’s settings)");
+}
+
 } // namespace
 } // namespace norvelle
