@@ -397,5 +397,26 @@ TEST_F(ShortcutsPaneRouteTest, WhereTheDesktopHoldsTheKeysThePaneShowsWhatItRepo
     EXPECT_EQ(row->activeLabel()->text(), "Active: Super+Shift+J (set in your desktop’s settings)");
 }
 
+// The desktop's portal ends and nothing takes the keys back: the pane says so and offers the
+// commands instead.
+TEST_F(ShortcutsPaneRouteTest, WhenTheDesktopLosesTheKeysForGoodThePaneSaysSoAndOffersTheCommands)
+{
+    test::PortalMock portal;
+    ASSERT_TRUE(portal.isRunning()) << "dbus-daemon and python3-dbusmock are needed";
+    portal.holdShortcuts(QStringLiteral("/org/freedesktop/portal/desktop/session/1_1/Norvelle"), "Meta+Shift+K");
+    WaylandGlobalHotKeys hotKeys(portal.bus());
+    hotKeys.registerHotKey(0, 0, 1, {"openWorkspace", "Open workspace", "SHIFT+LOGO+k"});
+    const auto pane = showPane(hotKeys);
+    ASSERT_TRUE(test::waitUntil([&] { return hotKeys.route() == HotKeyRoute::desktopShortcuts; }, 30000));
+    ASSERT_FALSE(commandsShown(*pane));
+
+    portal.endPortal();
+    ASSERT_TRUE(test::waitUntil([&] { return hotKeys.lostDesktop(); }, 30000));
+    EXPECT_TRUE(pane->desktopText()->text().startsWith("Your desktop held Norvelle’s shortcuts until its shortcut service stopped"))
+        << pane->desktopText()->text().toStdString();
+    EXPECT_TRUE(commandsShown(*pane));
+    EXPECT_EQ(pane->row(Action::openWorkspace)->activeLabel()->text(), "Active: Shift+Super+K");
+}
+
 } // namespace
 } // namespace norvelle
