@@ -2,12 +2,11 @@
 
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/ProgramCommand.h"
 #include "platform/RegularFile.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -87,17 +86,6 @@ bool switchedOff(const QString& entryText)
     return false;
 }
 
-// The program as the entry names it: by its name when the PATH finds this very program, as it
-// finds an installed one, so the entry starts whichever copy is installed there at login; by its
-// real path otherwise, as for a program run from its build folder.
-QString launchCommand()
-{
-    const QString program = QCoreApplication::applicationFilePath();
-    const QString name = QFileInfo(program).fileName();
-    const QString found = QStandardPaths::findExecutable(name);
-    return !found.isEmpty() && QFileInfo(found).canonicalFilePath() == program ? name : program;
-}
-
 } // namespace
 
 QString LoginItem::filePath()
@@ -132,7 +120,7 @@ std::optional<QString> LoginItem::registerItem()
     if (!AppPaths::ensureDirectory(AppPaths::autostartDirectory())) {
         return QStringLiteral("Cannot create the folder %1").arg(AppPaths::autostartDirectory());
     }
-    return AtomicFile::write(filePath(), desktopEntry(launchCommand()).toUtf8());
+    return AtomicFile::write(filePath(), desktopEntry(programCommand()).toUtf8());
 }
 
 std::optional<QString> LoginItem::unregisterItem()
