@@ -24,12 +24,10 @@ const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 PortalMock::PortalMock()
     : m_connectionName(QStringLiteral("portal-mock-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!m_daemon.waitForStarted(10000) || !waitUntil([this] { return m_daemon.canReadLine(); }, 20000)) {
+    if (!m_bus.isRunning()) {
         return;
     }
-    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-
+    m_address = m_bus.address();
     m_running = startPortal();
 }
 
@@ -71,12 +69,10 @@ bool PortalMock::waitForPortal(bool running)
 PortalMock::~PortalMock()
 {
     QDBusConnection::disconnectFromBus(m_connectionName);
-    for (QProcess* process : {&m_mock, &m_daemon}) {
-        process->terminate();
-        if (!process->waitForFinished(5000)) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
+    m_mock.terminate();
+    if (!m_mock.waitForFinished(5000)) {
+        m_mock.kill();
+        m_mock.waitForFinished(5000);
     }
 }
 

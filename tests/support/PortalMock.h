@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PrivateSessionBus.h"
+
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
@@ -9,7 +11,8 @@
 
 namespace norvelle::test {
 
-// A session bus of the test's own with python-dbusmock standing in for the desktop portal
+// A session bus of the test's own, which starts no installed service (a real portal would take
+// the mock's name while it is away), with python-dbusmock standing in for the desktop portal
 // (org.freedesktop.portal.Desktop), so a test gives the answers a real desktop cannot be made
 // to give. Without offerGlobalShortcuts() the portal has no GlobalShortcuts interface.
 class PortalMock {
@@ -52,7 +55,7 @@ private:
     QDBusMessage mockCall(const QString& method, const QVariantList& arguments);
     bool waitForPortal(bool running);
 
-    QProcess m_daemon;
+    PrivateSessionBus m_bus;
     QProcess m_mock;
     QString m_address;
     QString m_connectionName;
