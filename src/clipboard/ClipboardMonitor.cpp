@@ -329,6 +329,16 @@ QList<ClipEntry> ClipboardMonitor::applyRetention(QList<ClipEntry> entries) cons
     if (entries.size() > maxHistoryItems) {
         entries.resize(maxHistoryItems);
     }
+    qint64 held = 0;
+    qsizetype kept = 0;
+    while (kept < entries.size()) {
+        held += entries.at(kept).heldBytes();
+        if (kept > 0 && held > historyBudgetBytes) {
+            break;
+        }
+        ++kept;
+    }
+    entries.resize(kept);
     return entries;
 }
 
