@@ -148,6 +148,24 @@ bool usesDataControl()
     return dynamic_cast<DataControlPasteboard*>(&Pasteboard::general());
 }
 
+// The log line saying which way the clipboard is followed, written once, when the program first
+// reaches the clipboard: before any test, whichever runs first.
+class FirstReachOfTheClipboard : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        LogCapture log;
+        Pasteboard::general();
+        wayLines() = log.messages().filter("The clipboard history follows the clipboard through");
+    }
+    static QStringList& wayLines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+};
+testing::Environment* const firstReach = testing::AddGlobalTestEnvironment(new FirstReachOfTheClipboard);
+
 } // namespace
 
 // Not a test of its own: a native password manager. It copies a password marked secret through
@@ -167,10 +185,9 @@ TEST(SecretNativeClipOwner, DISABLED_OffersAPasswordMarkedSecret)
 // it was copied: line breaks and all, non-ASCII letters and all.
 TEST_F(ClipboardWayland, ANativeCopyIsInTheHistoryWithItsTextExact)
 {
-    LogCapture log;
     ClipboardMonitor monitor;
     monitor.start();
-    const QStringList way = log.messages().filter("The clipboard history follows the clipboard through");
+    const QStringList way = FirstReachOfTheClipboard::wayLines();
     ASSERT_EQ(way.size(), 1) << "a log line says which way is used";
     std::printf("%s\n", qPrintable(way.first()));
     EXPECT_EQ(way.first().contains("data-control"), usesDataControl());
@@ -236,8 +253,9 @@ TEST_F(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnc
     // As a click would: the window manager makes it its active window, which XWayland's copies need.
     runProgram("xdotool", {"windowactivate", "--sync", QString::number(note.winId())});
     ASSERT_TRUE(waitUntil([&] { return note.isActiveWindow(); }, generous));
-    note.selectAll();
-    note.copy();
+    // Copied with the user's keys: the X selection is taken at the time of their key press, which
+    // no selection the compositor has seen since comes after.
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+a", "ctrl+c"}), 0);
     EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(wlPaste()) == QString::fromUtf8("from a note ✓"); }, generous));
     ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, QString::fromUtf8("from a note ✓")) && !monitor.hasPendingCapture(); }, generous));
     const qsizetype clips = monitor.items().size();
