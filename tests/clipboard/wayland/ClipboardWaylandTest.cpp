@@ -5,6 +5,7 @@
 #include "clipboard/ClipboardMonitor.h"
 #include "platform/DataControlPasteboard.h"
 #include "platform/Pasteboard.h"
+#include "support/KeyboardLayout.h"
 #include "support/LogCapture.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
@@ -241,6 +242,24 @@ TEST_F(ClipboardWayland, OwnCopyBackIsPastedByNativeProgramsAndNotTakenAgain)
     EXPECT_EQ(monitor.items().size(), clips + 1);
 }
 
+// Our clip is served while the program's main thread is held (as it is while one of our windows
+// waits on the X clipboard): a native program reading it gets it whole meanwhile.
+TEST_F(ClipboardWayland, OurClipIsServedWhileTheMainThreadIsHeld)
+{
+    if (!usesDataControl()) {
+        GTEST_SKIP() << "without data-control our X windows serve the clipboard, on the main thread as in ClipboardX11";
+    }
+    ClipboardMonitor monitor;
+    monitor.start();
+    const QString text = QString::fromUtf8("served ✓ while busy\n") + QString(200'000, u'x');
+    monitor.copyToPasteboard(textClip(text), 0.22);
+
+    QProcess reader;
+    reader.start("wl-paste", {"--no-newline"});
+    ASSERT_TRUE(reader.waitForFinished(generous)) << "the clip was not served while the main thread waited";
+    EXPECT_TRUE(QString::fromUtf8(reader.readAllStandardOutput()) == text) << "the clip came changed";
+}
+
 // A copy made in one of our own windows (a note's text, through Qt's X clipboard) reaches native
 // programs, and the history takes it once, as it does in an X session.
 TEST_F(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnce)
@@ -254,7 +273,9 @@ TEST_F(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnc
     runProgram("xdotool", {"windowactivate", "--sync", QString::number(note.winId())});
     ASSERT_TRUE(waitUntil([&] { return note.isActiveWindow(); }, generous));
     // Copied with the user's keys: the X selection is taken at the time of their key press, which
-    // no selection the compositor has seen since comes after.
+    // no selection the compositor has seen since comes after. XWayland's keys are those of the
+    // last keyboard that typed, which may be a virtual one with a few keys: the user's has them all.
+    const KeyboardLayout wholeKeyboard("us");
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+a", "ctrl+c"}), 0);
     EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(wlPaste()) == QString::fromUtf8("from a note ✓"); }, generous));
     ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, QString::fromUtf8("from a note ✓")) && !monitor.hasPendingCapture(); }, generous));

@@ -9,6 +9,7 @@
 #include "sticky/StickyWindowController.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
+#include "support/KeyboardLayout.h"
 #include "support/PointerDrag.h"
 #include "support/TestHome.h"
 
@@ -66,6 +67,9 @@ private:
 
 bool pasteWithTheKeyboard()
 {
+    // XWayland's keys are those of the last keyboard that typed, which may be a virtual one with
+    // a few keys: the user's has them all.
+    const test::KeyboardLayout wholeKeyboard("us");
     return test::xdotool({"key", "--clearmodifiers", "ctrl+v"});
 }
 
