@@ -1,5 +1,6 @@
 #include "platform/Popover.h"
 
+#include "platform/RunningApplication.h"
 #include "platform/WaylandConnection.h"
 
 #include <QCursor>
@@ -24,12 +25,19 @@ constexpr Qt::WindowFlags popoverFlags = Qt::Popup | Qt::FramelessWindowHint;
 constexpr Qt::WindowFlags floatingFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
 // A Wayland compositor gives the keyboard to an X window only when it manages and activates it:
 // a popover out of its hands, opened over another program's native window, would leave the keys
-// there.
-constexpr Qt::WindowFlags managedFlags = Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+// there. A window of its own, not a dialog: a dialog belongs to our other windows, and closing it
+// would hand the keyboard to one of them rather than back to the program it opened over.
+constexpr Qt::WindowFlags managedFlags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
 
+// The window manager's active window, not Qt's focus window: Qt lets go of ours only a moment
+// after the compositor gave the keyboard to another program.
 bool opensOverAnotherProgram()
 {
-    return WaylandConnection::session() && !QGuiApplication::focusWindow();
+    if (!WaylandConnection::session()) {
+        return false;
+    }
+    const std::optional<RunningApplication> active = RunningApplication::frontmost();
+    return !active || active->processIdentifier() != QCoreApplication::applicationPid();
 }
 
 } // namespace
@@ -220,7 +228,7 @@ void Popover::changeEvent(QEvent* event)
 
 bool Popover::isManaged() const
 {
-    return windowType() == Qt::Dialog;
+    return windowType() == Qt::Window;
 }
 
 void Popover::hideEvent(QHideEvent* event)
