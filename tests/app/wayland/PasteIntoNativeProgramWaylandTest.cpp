@@ -12,6 +12,8 @@
 #include "platform/RunningApplication.h"
 #include "platform/VirtualKeyboard.h"
 #include "platform/WaylandConnection.h"
+#include "platform/WaylandKeystrokeSynthesizer.h"
+#include "support/KeymapChange.h"
 #include "support/LogCapture.h"
 #include "support/NativeTextWindow.h"
 #include "support/ProgramRun.h"
@@ -22,6 +24,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 using namespace norvelle;
 
@@ -225,5 +229,32 @@ TEST(PasteIntoNativeProgramWayland, WithNoWayToTypeTheClipWaitsOnTheClipboardAnd
     pickFirstClipWithReturn(app);
     EXPECT_TRUE(test::waitUntil([] { return Pasteboard::general().string() == "And me too"; }, waitMs));
     EXPECT_FALSE(test::waitUntil([] { return pasteByHandNotice() != nullptr; }, 1000));
+    app.applicationWillTerminate();
+}
+
+// A typing tool left Xwayland a keymap without Insert: the chord cannot be typed into the X
+// window the strip opened over, and the user is told to paste, as where nothing can type.
+TEST(PasteIntoNativeProgramWayland, WithNoInsertKeyLeftInXwaylandTheUserIsToldToPasteByHand)
+{
+    // Keystrokes of a run of their own: the notice is given once a run.
+    WaylandKeystrokeSynthesizer keystrokes(WaylandConnection::session());
+    AppServices services = test::desktopServices();
+    services.keystrokes = &keystrokes;
+    AppDelegate app(services);
+    app.applicationDidFinishLaunching();
+    test::TextFieldProgram xField(test::TestHomeListener::home(), test::TextFieldProgram::Display::xwayland);
+    ASSERT_TRUE(test::waitUntil([&] { return xField.hasKeyboard() && RunningApplication::frontmost(); }, waitMs))
+        << "the X window never got the keyboard";
+    test::KeymapChange keymap;
+    ASSERT_TRUE(keymap.removeKeysym(XK_Insert));
+
+    app.clipboardMonitor().setItems({clip("Paste me with Ctrl+V")});
+    pickFirstClipWithReturn(app);
+    ASSERT_TRUE(test::waitUntil([] { return pasteByHandNotice() != nullptr; }, waitMs)) << "the user was told nothing";
+    EXPECT_TRUE(pasteByHandNotice()->informativeText().contains("no Shift or Insert"))
+        << pasteByHandNotice()->informativeText().toStdString();
+    EXPECT_EQ(Pasteboard::general().string(), "Paste me with Ctrl+V");
+    EXPECT_EQ(xField.text(), "");
+    delete pasteByHandNotice();
     app.applicationWillTerminate();
 }
