@@ -84,6 +84,7 @@ void Popover::showRelativeTo(const QRect& anchor)
     }
     place();
     m_sinceOutsideDismissal.invalidate();
+    m_activateWhenMapped = isManaged();
     show();
     raise();
     activateWindow();
@@ -154,6 +155,13 @@ void Popover::showEvent(QShowEvent* event)
 
 bool Popover::eventFilter(QObject* watched, QEvent* event)
 {
+    // The compositor may weigh our activation against the last key pressed in the other
+    // program's window, which our X timestamps cannot be compared with, and leave the keys there
+    // (mutter does): asked as a pager acting for the user, it hands them over.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_activateWhenMapped && isVisible()) {
+        m_activateWhenMapped = false;
+        RunningApplication(winId(), QCoreApplication::applicationPid(), QString()).activate();
+    }
     // Keys pressed while the popover was open are addressed to it, even when the program reads
     // them only after it closed (it was busy with what the popover asked for): they go on to the
     // window the keyboard goes back to, so no key the user typed after closing it is lost.

@@ -39,11 +39,12 @@ bool sessionTypesIntoNativeWindows()
     return VirtualKeyboard::offeredBy(connection) || FakeInputKeyboard::offeredBy(connection);
 }
 
-QMessageBox* pasteByHandNotice()
+// The shown notice telling the user to paste, for the reason `why` names (any, when empty).
+QMessageBox* pasteByHandNotice(const QString& why = {})
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(window);
-        if (box && box->isVisible() && box->text().contains("Ctrl+V")) {
+        if (box && box->isVisible() && box->text().contains("Ctrl+V") && box->informativeText().contains(why)) {
             return box;
         }
     }
@@ -70,7 +71,8 @@ void pickFirstClipWithReturn(AppDelegate& app)
     ASSERT_TRUE(test::waitUntil([&] { return app.clipboardPopover() && app.clipboardPopover()->isVisible(); }, waitMs))
         << "the strip did not open";
     ASSERT_TRUE(test::waitUntil([&] { return hasTheSessionsKeyboard(*app.clipboardPopover()); }, waitMs))
-        << "the compositor left the keyboard with the native window";
+        << "the compositor left the keyboard with the native window; the strip opened as "
+        << (app.clipboardPopover()->windowType() == Qt::Popup ? "a popup" : "a managed window");
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
     ASSERT_TRUE(test::waitUntil([&] { return !app.clipboardPopover()->isVisible(); }, waitMs)) << "Return did not pick";
 }
@@ -250,11 +252,10 @@ TEST(PasteIntoNativeProgramWayland, WithNoInsertKeyLeftInXwaylandTheUserIsToldTo
 
     app.clipboardMonitor().setItems({clip("Paste me with Ctrl+V")});
     pickFirstClipWithReturn(app);
-    ASSERT_TRUE(test::waitUntil([] { return pasteByHandNotice() != nullptr; }, waitMs)) << "the user was told nothing";
-    EXPECT_TRUE(pasteByHandNotice()->informativeText().contains("no Shift or Insert"))
-        << pasteByHandNotice()->informativeText().toStdString();
+    const auto notice = [] { return pasteByHandNotice("no Shift or Insert"); };
+    ASSERT_TRUE(test::waitUntil([&] { return notice() != nullptr; }, waitMs)) << "the user was told nothing";
     EXPECT_EQ(Pasteboard::general().string(), "Paste me with Ctrl+V");
     EXPECT_EQ(xField.text(), "");
-    delete pasteByHandNotice();
+    delete notice();
     app.applicationWillTerminate();
 }
