@@ -96,14 +96,10 @@ int main(int argc, char** argv)
         [requestQuit] { QTimer::singleShot(0, qApp, requestQuit); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
 
-    if (!delegate.applicationDidFinishLaunching()) {
+    if (!delegate.applicationDidFinishLaunching(action)) {
         return 1;
     }
     launched = true;
-    if (action) {
-        // After the first window the launch itself queued.
-        QTimer::singleShot(0, &delegate, [&delegate, action] { delegate.runShortcutAction(*action); });
-    }
     if (quitRequested) {
         QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
     }
