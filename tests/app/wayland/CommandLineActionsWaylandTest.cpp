@@ -1,5 +1,6 @@
 // In a Wayland session the desktop, not the program, owns the keys: the user binds the hot key
-// actions to the command line in the desktop's settings, and each call reaches the running copy.
+// actions to the command line in the desktop's settings, and each call reaches the running copy,
+// or starts one. Whatever Qt is told, the windows it opens are X11 windows.
 #include "support/ProgramRun.h"
 #include "support/RunningProgram.h"
 #include "support/TestHome.h"
@@ -73,4 +74,17 @@ TEST(CommandLineActionsWaylandTest, ACommandWithNoRunningCopyStartsOneThatRunsOn
         EXPECT_TRUE(waitUntil([&] { return windowTitles(pid) == command.shown; }, waitMs))
             << command.option.toStdString() << " showed the windows \"" << windowTitles(pid).join("\", \"").toStdString() << "\"";
     }
+}
+
+// Told through the environment to be a native Wayland client, its hot keys would fail.
+TEST(CommandLineActionsWaylandTest, TheWindowsAreX11WindowsWhenTheEnvironmentAsksQtForWayland)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "wayland");
+    RunningProgram program(programPath(), environment, {"--open-workspace"});
+    ASSERT_TRUE(program.process().waitForStarted(waitMs));
+    const qint64 pid = program.process().processId();
+    EXPECT_TRUE(waitUntil([&] { return windowTitles(pid) == QStringList {"Norvelle"}; }, waitMs))
+        << "the X display shows the windows \"" << windowTitles(pid).join("\", \"").toStdString() << "\"";
+    EXPECT_EQ(program.process().state(), QProcess::Running);
 }
