@@ -4,6 +4,7 @@
 #include "platform/FreedMemory.h"
 #include "platform/SingleInstanceGuard.h"
 #include "platform/TerminationSignals.h"
+#include "platform/X11PlatformArguments.h"
 #include "ui/SchemePalette.h"
 
 #include <QApplication>
@@ -48,12 +49,8 @@ int main(int argc, char** argv)
     norvelle::TerminationSignals::holdUntilHandled();
     norvelle::failWritesPastFileSizeLimit();
     norvelle::returnFreedMemoryAsItGoes();
-    // Global hot keys, the clipboard monitor and the paste keystroke speak X11: under a Wayland
-    // session run through XWayland unless the user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    QApplication app(argc, argv);
+    norvelle::X11PlatformArguments arguments(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
     QApplication::setApplicationName("Norvelle");
     QApplication::setOrganizationName("Norvelle");
     QApplication::setQuitOnLastWindowClosed(false);
@@ -96,14 +93,10 @@ int main(int argc, char** argv)
         [requestQuit] { QTimer::singleShot(0, qApp, requestQuit); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
 
-    if (!delegate.applicationDidFinishLaunching()) {
+    if (!delegate.applicationDidFinishLaunching(action)) {
         return 1;
     }
     launched = true;
-    if (action) {
-        // After the first window the launch itself queued.
-        QTimer::singleShot(0, &delegate, [&delegate, action] { delegate.runShortcutAction(*action); });
-    }
     if (quitRequested) {
         QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
     }

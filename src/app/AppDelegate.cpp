@@ -84,7 +84,7 @@ AppDelegate::~AppDelegate()
     }
 }
 
-bool AppDelegate::applicationDidFinishLaunching()
+bool AppDelegate::applicationDidFinishLaunching(std::optional<NorvelleShortcutAction> requested)
 {
     AppDelegating::setCurrent(this);
     windowsFollowAppearancePreference();
@@ -117,7 +117,11 @@ bool AppDelegate::applicationDidFinishLaunching()
         defaults.remove(storedSettings::openWorkspaceOnLaunch.key);
     }
     SessionIssuer::carryOverFromSettings(*m_services.credentials);
-    decideFirstWindow();
+    if (requested) {
+        MainQueue::async([this, action = *requested] { runShortcutAction(action); }, this);
+    } else {
+        decideFirstWindow();
+    }
     const QString settingsKept = defaults.unreadableFileKept();
     if (!settingsKept.isEmpty()) {
         MainQueue::async([settingsKept] { LaunchNotices::tellUnreadableSettings(settingsKept); }, this);
