@@ -2,7 +2,7 @@
 #
 #     bin/norvelle
 #     lib/<multiarch>/norvelle/libnorvelle-network.so      the network module, private to the program
-#     share/applications/app.norvelle.Norvelle.desktop
+#     share/applications/app.norvelle.Norvelle.desktop   Exec= names bin/norvelle by its absolute path
 #     share/icons/hicolor/scalable/apps/app.norvelle.Norvelle.svg
 #     share/icons/hicolor/symbolic/apps/app.norvelle.Norvelle-*-symbolic.svg   the tray icons
 #     share/icons/hicolor/<N>x<N>/apps/app.norvelle.Norvelle.png       for menus that take no SVG
@@ -31,7 +31,13 @@ target_compile_definitions(norvelle_platform PRIVATE
 set(CMAKE_STRIP "${PROJECT_SOURCE_DIR}/cmake/strip-for-package")
 install(TARGETS norvelle RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(TARGETS norvelle_network LIBRARY DESTINATION "${NORVELLE_MODULE_DIR}")
-install(FILES resources/app.norvelle.Norvelle.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+# The entry names the program by the absolute path only the install knows.
+install(CODE "
+  set(entry_template \"${PROJECT_SOURCE_DIR}/resources/app.norvelle.Norvelle.desktop.in\")
+  set(scratch_dir \"${PROJECT_BINARY_DIR}/desktop-entry\")
+  set(bin_dir \"${CMAKE_INSTALL_BINDIR}\")
+  set(data_dir \"${CMAKE_INSTALL_DATADIR}\")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake\")")
 install(FILES resources/app.norvelle.Norvelle.metainfo.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES resources/icons/app.norvelle.Norvelle.svg DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 install(FILES resources/icons/app.norvelle.Norvelle-clipboard-symbolic.svg resources/icons/app.norvelle.Norvelle-note-symbolic.svg

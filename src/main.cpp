@@ -6,6 +6,7 @@
 #include "platform/SingleInstanceGuard.h"
 #include "platform/Symbols.h"
 #include "platform/TerminationSignals.h"
+#include "platform/X11PlatformArguments.h"
 #include "platform/XDisplayCheck.h"
 #include "ui/SchemePalette.h"
 
@@ -43,12 +44,8 @@ int main(int argc, char** argv)
     norvelle::TerminationSignals::holdUntilHandled();
     norvelle::failWritesPastFileSizeLimit();
     norvelle::returnFreedMemoryAsItGoes();
-    // Global hot keys, the clipboard monitor and the paste keystroke speak X11: under a Wayland
-    // session run through XWayland unless the user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    QApplication app(argc, argv);
+    norvelle::X11PlatformArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.argc(), qtArguments.argv());
     QApplication::setApplicationName("Norvelle");
     QApplication::setOrganizationName("Norvelle");
     QApplication::setApplicationVersion(NORVELLE_VERSION);
@@ -92,14 +89,10 @@ int main(int argc, char** argv)
         [requestQuit] { QTimer::singleShot(0, qApp, requestQuit); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
 
-    if (!delegate.applicationDidFinishLaunching()) {
+    if (!delegate.applicationDidFinishLaunching(action)) {
         return 1;
     }
     launched = true;
-    if (action) {
-        // After the first window the launch itself queued.
-        QTimer::singleShot(0, &delegate, [&delegate, action] { delegate.runShortcutAction(*action); });
-    }
     if (quitRequested) {
         QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
     }

@@ -85,7 +85,7 @@ AppDelegate::~AppDelegate()
     }
 }
 
-bool AppDelegate::applicationDidFinishLaunching()
+bool AppDelegate::applicationDidFinishLaunching(std::optional<NorvelleShortcutAction> requested)
 {
     AppDelegating::setCurrent(this);
     windowsFollowAppearancePreference();
@@ -121,7 +121,11 @@ bool AppDelegate::applicationDidFinishLaunching()
     if (const std::optional<QString> error = LoginItem::mendIfStale()) {
         SystemLog("app").error(QStringLiteral("The launch-at-login entry names another program and could not be written again: %1").arg(*error));
     }
-    decideFirstWindow();
+    if (requested) {
+        MainQueue::async([this, action = *requested] { runShortcutAction(action); }, this);
+    } else {
+        decideFirstWindow();
+    }
     const QString settingsKept = defaults.unreadableFileKept();
     if (!settingsKept.isEmpty()) {
         MainQueue::async([settingsKept] { LaunchNotices::tellUnreadableSettings(settingsKept); }, this);

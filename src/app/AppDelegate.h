@@ -44,8 +44,9 @@ public:
 
     // The two ends of the process. The shutdown runs once, however often it is asked for, and
     // before Qt's quit closes any window. The launch returns false when the note store cannot
-    // be opened: the user has been told, and the program ends without starting anything.
-    bool applicationDidFinishLaunching();
+    // be opened: the user has been told, and the program ends without starting anything. A
+    // launch a command asked for (`requested`) runs that action and opens no window of its own.
+    bool applicationDidFinishLaunching(std::optional<NorvelleShortcutAction> requested = std::nullopt);
     void applicationWillTerminate();
     // A later launch of the program asked this one to come forward; returns true.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);

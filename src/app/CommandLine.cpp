@@ -4,13 +4,21 @@ namespace norvelle {
 
 namespace {
 
-// Qt's own options that take the next argument as their value.
-bool takesValue(const QString& qtOption)
+// Qt's own options, which it reads with one dash or two, and takes out of the arguments itself.
+enum class QtOption { none,
+    flag,
+    withValue };
+
+QtOption qtOption(const QString& argument)
 {
-    static const QStringList withValue {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
-        "-qwindowgeometry", "-qwindowicon", "-qwindowtitle", "-session", "-style", "-stylesheet", "-display",
-        "-geometry", "-name", "-title", "-visual", "-fn", "-bg", "-fg", "-btn"};
-    return withValue.contains(qtOption);
+    static const QStringList withValue {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "name", "title", "visual"};
+    static const QStringList flags {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1).section('=', 0, 0);
+    if (withValue.contains(name)) {
+        return argument.contains('=') ? QtOption::flag : QtOption::withValue;
+    }
+    return flags.contains(name) ? QtOption::flag : QtOption::none;
 }
 
 CommandLine invalid(const QString& error)
@@ -36,13 +44,11 @@ CommandLine CommandLine::read(const QStringList& arguments)
             line.request = Request::version;
             return line;
         }
-        if (!argument.startsWith(QLatin1String("--"))) {
-            if (!argument.startsWith('-')) {
-                return invalid(QStringLiteral("Unexpected argument '%1'.").arg(argument));
-            }
-            if (takesValue(argument)) {
-                ++i;
-            }
+        if (!argument.startsWith('-')) {
+            return invalid(QStringLiteral("Unexpected argument '%1'.").arg(argument));
+        }
+        if (const QtOption option = qtOption(argument); option != QtOption::none) {
+            i += option == QtOption::withValue ? 1 : 0;
             continue;
         }
         const std::optional<NorvelleShortcutAction> action = shortcutActionForCommandLineOption(argument.mid(2));

@@ -11,7 +11,7 @@ namespace norvelle {
 
 // What the command line asks of this launch. It is read before anything speaks to the display,
 // so --help, --version and a mistyped option answer without one (over SSH, on a console).
-// Single-dash options are Qt's own (-platform, -display, …), left to QApplication.
+// Qt's own options (-platform, -display, …) are left to QApplication.
 struct CommandLine {
     enum class Request { launch,
         help,

@@ -22,6 +22,11 @@ QString ClipEntry::displayTitle() const
     return hasImage() ? QStringLiteral("Image") : QStringLiteral("(empty)");
 }
 
+qint64 ClipEntry::heldBytes() const
+{
+    return qint64(text.size()) * qint64(sizeof(QChar)) + (imageData ? imageData->size() : 0);
+}
+
 bool ClipEntry::offersSticky() const
 {
     return !QStringView(text).trimmed().isEmpty();

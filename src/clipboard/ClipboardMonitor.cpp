@@ -38,10 +38,24 @@ const SystemLog& log()
 }
 
 // Programs that end lines with CRLF would paste every line break doubled where LF is the line
-// end; a carriage return alone is part of its line.
+// end; a carriage return alone is part of its line. In one pass over the text, in place:
+// QString::replace moves the rest of the text again and again, minutes for millions of lines.
 QString withLineFeeds(QString text)
 {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const qsizetype first = text.indexOf(QStringLiteral("\r\n"));
+    if (first < 0) {
+        return text;
+    }
+    QChar* units = text.data();
+    const qsizetype size = text.size();
+    qsizetype kept = first;
+    for (qsizetype at = first; at < size; ++at) {
+        if (units[at] != u'\r' || at + 1 == size || units[at + 1] != u'\n') {
+            units[kept++] = units[at];
+        }
+    }
+    text.truncate(kept);
+    return text;
 }
 
 QString frontmostApplicationName()
@@ -127,9 +141,13 @@ void ClipboardMonitor::captureContents(qint64 changeCount)
         log().info("A copy marked secret by its program is not kept");
         return;
     }
+    // Line ends and blanks are taken away in place: the room they leave is given back, or the
+    // clip would hold it for as long as it is kept.
+    QString text = withLineFeeds(m_pasteboard.string()).trimmed();
+    text.squeeze();
     Capture capture {
         changeCount,
-        withLineFeeds(m_pasteboard.string()).trimmed(),
+        std::move(text),
         imageCandidates(m_pasteboard.types()),
         {},
         QDateTime::currentDateTimeUtc(),
@@ -311,6 +329,16 @@ QList<ClipEntry> ClipboardMonitor::applyRetention(QList<ClipEntry> entries) cons
     if (entries.size() > maxHistoryItems) {
         entries.resize(maxHistoryItems);
     }
+    qint64 held = 0;
+    qsizetype kept = 0;
+    while (kept < entries.size()) {
+        held += entries.at(kept).heldBytes();
+        if (kept > 0 && held > historyBudgetBytes) {
+            break;
+        }
+        ++kept;
+    }
+    entries.resize(kept);
     return entries;
 }
 

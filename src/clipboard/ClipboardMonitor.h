@@ -2,7 +2,8 @@
 
 // The clipboard history: watches the general pasteboard and keeps, in memory only, the newest-
 // first list of clips copied by other programs (de-duplicated by content, within the retention
-// period, at most 50; none a program marked secret, line ends as LF).
+// period, at most 50 and at most historyBudgetBytes of content; none a program marked secret,
+// line ends as LF).
 //
 //   ClipboardMonitor monitor;                 // the application delegate owns the one monitor
 //   monitor.start();                          // a tick on every pasteboard change from now on
@@ -37,6 +38,10 @@ class ClipboardMonitor : public QObject {
     Q_OBJECT
 public:
     static constexpr int maxHistoryItems = 50;
+    // The most clip content (ClipEntry::heldBytes) the history keeps, the oldest clips going
+    // first: as much as one read of the clipboard brings at most under Wayland. The newest clip
+    // stays whatever its size, so whatever could be read is kept until the next copy at least.
+    static constexpr qint64 historyBudgetBytes = qint64(256) << 20;
     static inline const QString historyChangedNotification = QStringLiteral("norvelle.clipboardHistoryChanged");
 
     // Names the application a clip came from; an empty name reads as "Unknown".

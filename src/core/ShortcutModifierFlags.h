@@ -30,4 +30,13 @@ QString shortcutLabel(ShortcutModifierFlags flags, const QString& letter);
 // modifiers' names and the letter's key name, joined with "+" ("SHIFT+LOGO+v").
 QString shortcutTrigger(ShortcutModifierFlags flags, const QString& letter);
 
+// A trigger as a desktop reports it, in its own words and order ("Meta+Shift+K", "SHIFT+LOGO+k"),
+// written the way labels are: the modifiers by their Linux names (Super for Meta and Logo), a
+// letter in upper case; any other word is kept as it came.
+QString readableTrigger(const QString& reported);
+
+// Whether one of the triggers a desktop reports ("Meta+Shift+K", several split by "," or ";")
+// is the shortcut of `flags` and `letter`, in whatever order it names the keys.
+bool triggerNames(const QString& reported, ShortcutModifierFlags flags, const QString& letter);
+
 } // namespace norvelle

@@ -1,7 +1,6 @@
 #include "platform/DataControlPasteboard.h"
 
 #include "platform/PipeReader.h"
-#include "platform/PipeWriter.h"
 #include "platform/SystemLog.h"
 #include "platform/WaylandConnection.h"
 
@@ -26,8 +25,6 @@ static_assert(EXT_DATA_CONTROL_MANAGER_V1_DESTROY == ZWLR_DATA_CONTROL_MANAGER_V
 static_assert(EXT_DATA_CONTROL_DEVICE_V1_SET_SELECTION == ZWLR_DATA_CONTROL_DEVICE_V1_SET_SELECTION);
 static_assert(EXT_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION == ZWLR_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION);
 static_assert(EXT_DATA_CONTROL_DEVICE_V1_DESTROY == ZWLR_DATA_CONTROL_DEVICE_V1_DESTROY);
-static_assert(EXT_DATA_CONTROL_SOURCE_V1_OFFER == ZWLR_DATA_CONTROL_SOURCE_V1_OFFER);
-static_assert(EXT_DATA_CONTROL_SOURCE_V1_DESTROY == ZWLR_DATA_CONTROL_SOURCE_V1_DESTROY);
 static_assert(EXT_DATA_CONTROL_OFFER_V1_RECEIVE == ZWLR_DATA_CONTROL_OFFER_V1_RECEIVE);
 static_assert(EXT_DATA_CONTROL_OFFER_V1_DESTROY == ZWLR_DATA_CONTROL_OFFER_V1_DESTROY);
 
@@ -38,13 +35,6 @@ struct DataControlPasteboard::Protocol {
     const wl_interface* device;
     quint32 maxVersion;
     quint32 primarySince; // the version that has the primary selection
-};
-
-// What one of our sources serves, by type, for as long as the compositor asks.
-struct DataControlPasteboard::OwnSource {
-    DataControlPasteboard* pasteboard;
-    wl_proxy* proxy;
-    QList<QPair<QString, QByteArray>> offered;
 };
 
 namespace {
@@ -61,16 +51,11 @@ struct DeviceListener {
     void (*finished)(void*, wl_proxy*);
     void (*primarySelection)(void*, wl_proxy*, wl_proxy*);
 };
-struct SourceListener {
-    void (*send)(void*, wl_proxy*, const char*, int);
-    void (*cancelled)(void*, wl_proxy*);
-};
 struct OfferListener {
     void (*offer)(void*, wl_proxy*, const char*);
 };
 static_assert(sizeof(DeviceListener) == sizeof(ext_data_control_device_v1_listener));
 static_assert(sizeof(DeviceListener) == sizeof(zwlr_data_control_device_v1_listener));
-static_assert(sizeof(SourceListener) == sizeof(zwlr_data_control_source_v1_listener));
 static_assert(sizeof(OfferListener) == sizeof(zwlr_data_control_offer_v1_listener));
 
 // As long as the X side waits for an owner: one that has not answered by then will not.
@@ -78,8 +63,6 @@ constexpr int ownerAnswerTimeoutMs = 5000;
 // A read on the main thread after the owner has answered once.
 constexpr int readIdleTimeoutMs = 2000;
 constexpr int readTotalTimeoutMs = 5000;
-// A program that asked for our clip and then reads nothing of it.
-constexpr int sendIdleTimeoutMs = 30000;
 
 // Plain text under the names native programs ask for it: GTK and browsers the MIME names, X
 // programs (through XWayland) the X ones. All of them UTF-8, as wl-copy offers them.
@@ -140,6 +123,13 @@ DataControlPasteboard::DataControlPasteboard(WaylandConnection& connection, Past
     , m_fallback(fallback)
     , m_protocol(protocol)
     , m_manager(manager)
+    , m_sources(std::make_unique<DataControlSourceServer>(connection, this, [this](quint64 id) {
+        for (std::optional<OwnSource>* held : {&m_ownSelection, &m_ownPrimary}) {
+            if (*held && (*held)->source.id == id) {
+                held->reset();
+            }
+        }
+    }))
 {
     static const DeviceListener deviceListener {&onDataOffer, &onSelection, &onFinished, &onPrimarySelection};
     m_device = wl_proxy_marshal_flags(m_manager, EXT_DATA_CONTROL_MANAGER_V1_GET_DATA_DEVICE, m_protocol.device,
@@ -199,6 +189,8 @@ void DataControlPasteboard::onSelection(void* data, wl_proxy*, wl_proxy* offer)
     if (!self->m_settling.empty()) {
         return;
     }
+    // Another program's selection: ours, if we had it, is over.
+    self->releaseOwn(self->m_ownSelection);
     ++self->m_changeCount;
     emit self->changed();
 }
@@ -215,33 +207,6 @@ void DataControlPasteboard::onPrimarySelection(void* data, wl_proxy*, wl_proxy* 
 void DataControlPasteboard::onFinished(void* data, wl_proxy*)
 {
     static_cast<DataControlPasteboard*>(data)->fallBack(QStringLiteral("the compositor ended the clipboard device"));
-}
-
-void DataControlPasteboard::onSend(void* data, wl_proxy*, const char* type, int fd)
-{
-    auto* source = static_cast<OwnSource*>(data);
-    const QString wanted = QString::fromUtf8(type);
-    for (const auto& [offeredType, bytes] : source->offered) {
-        if (offeredType == wanted) {
-            PipeWriter::start(fd, bytes, sendIdleTimeoutMs, source->pasteboard);
-            return;
-        }
-    }
-    ::close(fd);
-}
-
-void DataControlPasteboard::onCancelled(void* data, wl_proxy*)
-{
-    auto* source = static_cast<OwnSource*>(data);
-    DataControlPasteboard* self = source->pasteboard;
-    if (self->m_ownSelection == source) {
-        self->m_ownSelection = nullptr;
-    }
-    if (self->m_ownPrimary == source) {
-        self->m_ownPrimary = nullptr;
-    }
-    destroyProxy(source->proxy, EXT_DATA_CONTROL_SOURCE_V1_DESTROY);
-    delete source;
 }
 
 void DataControlPasteboard::onSettled(void* data, wl_callback* callback, uint32_t)
@@ -279,13 +244,9 @@ void DataControlPasteboard::fallBack(const QString& why)
         wl_callback_destroy(callback);
     }
     m_settling.clear();
-    for (OwnSource* source : {m_ownSelection, m_ownPrimary}) {
-        if (source) {
-            wl_proxy_destroy(source->proxy);
-            delete source;
-        }
-    }
-    m_ownSelection = m_ownPrimary = nullptr;
+    m_sources.reset();
+    m_ownSelection.reset();
+    m_ownPrimary.reset();
     for (auto offer = m_newOffers.keyBegin(); offer != m_newOffers.keyEnd(); ++offer) {
         wl_proxy_destroy(*offer);
     }
@@ -428,7 +389,7 @@ void DataControlPasteboard::clearContents()
         m_fallback.clearContents();
         return;
     }
-    takeSelection(nullptr, false);
+    takeSelection(std::nullopt, false);
 }
 
 void DataControlPasteboard::write(const PasteboardContents& contents)
@@ -447,36 +408,24 @@ void DataControlPasteboard::write(const PasteboardContents& contents)
             }
         }
     }
-    static const SourceListener sourceListener {&onSend, &onCancelled};
     const bool hasPrimary = wl_proxy_get_version(m_device) >= m_protocol.primarySince;
     for (const bool primary : {false, true}) {
         if (primary && !hasPrimary) {
             break;
         }
-        wl_proxy* source = wl_proxy_marshal_flags(m_manager, EXT_DATA_CONTROL_MANAGER_V1_CREATE_DATA_SOURCE,
-            m_protocol.source, wl_proxy_get_version(m_manager), 0, nullptr);
-        auto* own = new OwnSource {this, source, offered};
-        wl_proxy_add_listener(source, reinterpret_cast<void (**)(void)>(const_cast<SourceListener*>(&sourceListener)), own);
-        for (const auto& entry : std::as_const(offered)) {
-            wl_proxy_marshal_flags(source, EXT_DATA_CONTROL_SOURCE_V1_OFFER, nullptr, wl_proxy_get_version(source), 0,
-                entry.first.toUtf8().constData());
-        }
-        takeSelection(own, primary);
+        takeSelection(OwnSource {m_sources->createSource(m_manager, m_protocol.source, offered), offered}, primary);
     }
 }
 
 // Sets (or with no source clears) a selection. Our old source is let go after it, so the
 // selection never passes through empty; the selection is ours from now on, whatever the echo.
-void DataControlPasteboard::takeSelection(OwnSource* source, bool primary)
+void DataControlPasteboard::takeSelection(std::optional<OwnSource> source, bool primary)
 {
     wl_proxy_marshal_flags(m_device, primary ? EXT_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION : EXT_DATA_CONTROL_DEVICE_V1_SET_SELECTION,
-        nullptr, wl_proxy_get_version(m_device), 0, source ? source->proxy : nullptr);
-    OwnSource*& held = primary ? m_ownPrimary : m_ownSelection;
-    if (held) {
-        destroyProxy(held->proxy, EXT_DATA_CONTROL_SOURCE_V1_DESTROY);
-        delete held;
-    }
-    held = source;
+        nullptr, wl_proxy_get_version(m_device), 0, source ? source->source.proxy : nullptr);
+    std::optional<OwnSource>& held = primary ? m_ownPrimary : m_ownSelection;
+    releaseOwn(held);
+    held = std::move(source);
     settleAfterOwnRequests();
     m_connection.flush();
     if (!primary) {
@@ -484,6 +433,14 @@ void DataControlPasteboard::takeSelection(OwnSource* source, bool primary)
         m_offerData.clear();
         ++m_changeCount;
         emit changed();
+    }
+}
+
+void DataControlPasteboard::releaseOwn(std::optional<OwnSource>& held)
+{
+    if (held) {
+        m_sources->release(held->source.id);
+        held.reset();
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/DataControlSourceServer.h"
 #include "platform/Pasteboard.h"
 
 #include <QHash>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct wl_callback;
@@ -20,7 +22,8 @@ class WaylandConnection;
 // wlr): it sees every change of the seat's selection whoever has focus, reads an offer through
 // a pipe the owner writes into, and takes the selection (and the primary one) with a source of
 // its own. Changes it makes itself count at once, and the compositor's echo of them does not
-// count again. Once the compositor is lost it carries on over `fallback`. Main thread only.
+// count again. Once the compositor is lost it carries on over `fallback`. Main thread only; our
+// sources are served from a thread of their own.
 class DataControlPasteboard final : public Pasteboard {
     Q_OBJECT
 public:
@@ -40,7 +43,11 @@ public:
     void write(const PasteboardContents& contents) override;
 
     struct Protocol;
-    struct OwnSource;
+    // One of our sources, and what it offers.
+    struct OwnSource {
+        DataControlSourceServer::Source source;
+        DataControlSourceServer::Offered offered;
+    };
 
 private:
     DataControlPasteboard(WaylandConnection& connection, Pasteboard& fallback, const Protocol& protocol, wl_proxy* manager);
@@ -50,13 +57,12 @@ private:
     static void onFinished(void* data, wl_proxy* device);
     static void onPrimarySelection(void* data, wl_proxy* device, wl_proxy* offer);
     static void onOffer(void* data, wl_proxy* offer, const char* type);
-    static void onSend(void* data, wl_proxy* source, const char* type, int fd);
-    static void onCancelled(void* data, wl_proxy* source);
     static void onSettled(void* data, wl_callback* callback, uint32_t);
 
     bool usesFallback() const { return !m_device; }
     void settleAfterOwnRequests();
-    void takeSelection(OwnSource* source, bool primary);
+    void takeSelection(std::optional<OwnSource> source, bool primary);
+    void releaseOwn(std::optional<OwnSource>& held);
     void dropOffer(wl_proxy* offer);
     void fallBack(const QString& why);
     int receive(const QString& type) const;
@@ -74,8 +80,9 @@ private:
     wl_proxy* m_offer = nullptr; // the latest selection the compositor named; null when none
     QStringList m_offerTypes;
     mutable QHash<QString, QByteArray> m_offerData; // what was read of m_offer
-    OwnSource* m_ownSelection = nullptr; // while the selection is ours
-    OwnSource* m_ownPrimary = nullptr;
+    std::unique_ptr<DataControlSourceServer> m_sources;
+    std::optional<OwnSource> m_ownSelection; // while the selection is ours
+    std::optional<OwnSource> m_ownPrimary;
     QPointer<PipeReader> m_probe;
 };
 

@@ -28,6 +28,12 @@ const QString& hotKeyRouteChangedNotification()
     return name;
 }
 
+const QString& desktopTriggersChangedNotification()
+{
+    static const QString name = QStringLiteral("norvelleDesktopTriggersChanged");
+    return name;
+}
+
 GlobalHotKeys& GlobalHotKeys::system()
 {
     // Kept for the life of the process: grabs and the portal session last until it ends.

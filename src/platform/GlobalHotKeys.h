@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 namespace norvelle {
 
@@ -37,6 +38,9 @@ enum class HotKeyRoute {
 // Posted on the default notification centre, without object or user info, when the route of
 // GlobalHotKeys::system() changes.
 const QString& hotKeyRouteChangedNotification();
+
+// Posted the same way when what the desktop reports of the keys it holds for us changes.
+const QString& desktopTriggersChangedNotification();
 
 // A registered hot key; 0 is never one.
 using HotKeyRef = quint64;
@@ -82,6 +86,15 @@ public:
     virtual void unregisterHotKey(HotKeyRef ref) = 0;
 
     virtual HotKeyRoute route() const { return HotKeyRoute::keyGrabs; }
+    // Where the desktop holds the hot keys: the keys it reports for the one described by `id`,
+    // in its own words ("Meta+Shift+K"), empty when it gives it none. None before it says.
+    virtual std::optional<QString> desktopTrigger(const QString& id) const
+    {
+        Q_UNUSED(id);
+        return std::nullopt;
+    }
+    // Whether the desktop held the hot keys earlier in this run and lost them since.
+    virtual bool lostDesktop() const { return false; }
 };
 
 } // namespace norvelle

@@ -68,16 +68,22 @@ bool KeystrokeSynthesizer::isTrusted()
 
 void KeystrokeSynthesizer::prompt()
 {
+    showNotice(m_display
+            ? "The X server does not offer the XTest extension. Paste with Ctrl+V or Shift+Insert yourself."
+            : "Pasting into other programs needs an X11 session (or XWayland). Paste with Ctrl+V yourself.");
+}
+
+void KeystrokeSynthesizer::showNotice(const QString& why)
+{
     if (m_notice) {
+        m_notice->setInformativeText(why);
         m_notice->raise();
         return;
     }
     m_notice = new QMessageBox(QMessageBox::Information, "Norvelle",
         "Norvelle put the clip on the clipboard but cannot type the paste keystroke for you.",
         QMessageBox::Ok);
-    m_notice->setInformativeText(m_display
-            ? "The X server does not offer the XTest extension. Paste with Ctrl+V or Shift+Insert yourself."
-            : "Pasting into other programs needs an X11 session (or XWayland). Paste with Ctrl+V yourself.");
+    m_notice->setInformativeText(why);
     m_notice->setAttribute(Qt::WA_DeleteOnClose);
     m_notice->setModal(false);
     m_notice->show();
@@ -146,6 +152,12 @@ void KeystrokeSynthesizer::sendChord()
     const KeyCode insert = XKeysymToKeycode(display, XK_Insert);
     if (shift == 0 || insert == 0) {
         log().error("The keyboard has no Shift or Insert key; nothing pasted");
+        const QString why = QStringLiteral("The keyboard has no Shift or Insert key to type it with.");
+        if (m_tellNothingTyped) {
+            m_tellNothingTyped(why);
+        } else {
+            showNotice(why + QStringLiteral(" Paste with Ctrl+V yourself."));
+        }
         return;
     }
     XTestFakeKeyEvent(display, shift, True, CurrentTime);

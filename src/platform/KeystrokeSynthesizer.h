@@ -41,7 +41,12 @@ public:
     // Whether any Shift, Control, Alt or Super key is down right now.
     bool modifiersHeld() const;
 
+    // Replaces the notice given when the keymap has no Shift or Insert key to type the chord
+    // with (a typing tool may leave such a keymap behind); `why` says so.
+    void setTellNothingTyped(std::function<void(const QString& why)> tell) { m_tellNothingTyped = std::move(tell); }
+
 private:
+    void showNotice(const QString& why);
     void waitForReleasedModifiers(int attemptsLeft);
     void sendChord();
     void releaseChord();
@@ -54,6 +59,7 @@ private:
     // has become meanwhile.
     unsigned m_heldShift = 0;
     unsigned m_heldInsert = 0;
+    std::function<void(const QString& why)> m_tellNothingTyped;
     QPointer<QMessageBox> m_notice;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/Popover.h"
 
+#include "platform/RunningApplication.h"
 #include "platform/WaylandConnection.h"
 
 #include <QCursor>
@@ -24,12 +25,19 @@ constexpr Qt::WindowFlags popoverFlags = Qt::Popup | Qt::FramelessWindowHint;
 constexpr Qt::WindowFlags floatingFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
 // A Wayland compositor gives the keyboard to an X window only when it manages and activates it:
 // a popover out of its hands, opened over another program's native window, would leave the keys
-// there.
-constexpr Qt::WindowFlags managedFlags = Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+// there. A window of its own, not a dialog: a dialog belongs to our other windows, and closing it
+// would hand the keyboard to one of them rather than back to the program it opened over.
+constexpr Qt::WindowFlags managedFlags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
 
+// The window manager's active window, not Qt's focus window: Qt lets go of ours only a moment
+// after the compositor gave the keyboard to another program.
 bool opensOverAnotherProgram()
 {
-    return WaylandConnection::session() && !QGuiApplication::focusWindow();
+    if (!WaylandConnection::session()) {
+        return false;
+    }
+    const std::optional<RunningApplication> active = RunningApplication::frontmost();
+    return !active || active->processIdentifier() != QCoreApplication::applicationPid();
 }
 
 } // namespace
@@ -76,6 +84,7 @@ void Popover::showRelativeTo(const QRect& anchor)
     }
     place();
     m_sinceOutsideDismissal.invalidate();
+    m_activateWhenMapped = isManaged();
     show();
     raise();
     activateWindow();
@@ -146,6 +155,13 @@ void Popover::showEvent(QShowEvent* event)
 
 bool Popover::eventFilter(QObject* watched, QEvent* event)
 {
+    // The compositor may weigh our activation against the last key pressed in the other
+    // program's window, which our X timestamps cannot be compared with, and leave the keys there
+    // (mutter does): asked as a pager acting for the user, it hands them over.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_activateWhenMapped && isVisible()) {
+        m_activateWhenMapped = false;
+        RunningApplication(winId(), QCoreApplication::applicationPid(), QString()).activate();
+    }
     // Keys pressed while the popover was open are addressed to it, even when the program reads
     // them only after it closed (it was busy with what the popover asked for): they go on to the
     // window the keyboard goes back to, so no key the user typed after closing it is lost.
@@ -220,7 +236,7 @@ void Popover::changeEvent(QEvent* event)
 
 bool Popover::isManaged() const
 {
-    return windowType() == Qt::Dialog;
+    return windowType() == Qt::Window;
 }
 
 void Popover::hideEvent(QHideEvent* event)

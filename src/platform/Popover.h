@@ -75,6 +75,8 @@ private:
     // The window that had the keyboard when the popover opened.
     QPointer<QWindow> m_opener;
     QElapsedTimer m_sinceOutsideDismissal;
+    // A managed popover asks to be activated again once mapped, as a pager does.
+    bool m_activateWhenMapped = false;
 };
 
 } // namespace norvelle

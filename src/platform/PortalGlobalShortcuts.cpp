@@ -44,6 +44,9 @@ namespace norvelle {
 namespace {
 
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString shortcutsKey = QStringLiteral("shortcuts");
+// Where the desktop's back-ends take their names; the portal hands them its sessions.
+const QString backEnds = QStringLiteral("org.freedesktop.impl.portal.desktop*");
 
 QList<PortalShortcutEntry> entriesOf(const QList<HotKeyDescription>& shortcuts)
 {
@@ -55,22 +58,22 @@ QList<PortalShortcutEntry> entriesOf(const QList<HotKeyDescription>& shortcuts)
     return entries;
 }
 
-// The ids of a "shortcuts" result; none when it is missing or malformed.
-QStringList idsIn(const QVariantMap& results)
+// Each shortcut of a "shortcuts" list with what the desktop says triggers it; none when the
+// list is missing or malformed.
+std::optional<QMap<QString, QString>> triggersIn(const QVariant& value)
 {
-    const QVariant value = results.value(QStringLiteral("shortcuts"));
     if (value.userType() != qMetaTypeId<QDBusArgument>()) {
-        return {};
+        return std::nullopt;
     }
     const auto argument = value.value<QDBusArgument>();
     if (argument.currentSignature() != QLatin1String("a(sa{sv})")) {
-        return {};
+        return std::nullopt;
     }
-    QStringList ids;
+    QMap<QString, QString> triggers;
     for (const PortalShortcutEntry& entry : qdbus_cast<QList<PortalShortcutEntry>>(argument)) {
-        ids << entry.id;
+        triggers.insert(entry.id, entry.properties.value(QStringLiteral("trigger_description")).toString());
     }
-    return ids;
+    return triggers;
 }
 
 // The session handle is a string on most portals and an object path on some.
@@ -100,6 +103,7 @@ PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QObject* paren
     : QObject(parent)
     , m_bus(std::move(bus))
 {
+    connect(&m_owners, &QDBusServiceWatcher::serviceOwnerChanged, this, &PortalGlobalShortcuts::checkSession);
 }
 
 void PortalGlobalShortcuts::start()
@@ -118,6 +122,10 @@ void PortalGlobalShortcuts::start()
     // By any sender: the portal may not own its name yet, and the session handle tells ours apart.
     m_bus.connect(QString(), PortalRequest::path, shortcutsInterface, QStringLiteral("Activated"), this,
         SLOT(receiveActivated(QDBusMessage)));
+    m_bus.connect(QString(), PortalRequest::path, shortcutsInterface, QStringLiteral("ShortcutsChanged"), this,
+        SLOT(receiveShortcutsChanged(QDBusMessage)));
+    m_owners.setConnection(m_bus);
+    m_owners.setWatchedServices({PortalRequest::service, backEnds});
     QDBusMessage probe = QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path,
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     probe << shortcutsInterface << QStringLiteral("version");
@@ -158,10 +166,14 @@ void PortalGlobalShortcuts::createSession()
     // Some desktops take the shortcuts from the session's options rather than from a binding.
     const QVariantMap options {
         {QStringLiteral("session_handle_token"), sessionToken()},
-        {QStringLiteral("shortcuts"), QVariant::fromValue(entriesOf(offered))},
+        {shortcutsKey, QVariant::fromValue(entriesOf(offered))},
     };
+    const int generation = ++m_generation;
     PortalRequest::send(m_bus, shortcutsInterface, QStringLiteral("CreateSession"), {}, options, this,
-        [this, offered](uint response, const QVariantMap& results) {
+        [this, offered, generation](uint response, const QVariantMap& results) {
+            if (generation != m_generation) {
+                return;
+            }
             if (response != PortalRequest::granted) {
                 fail(QStringLiteral("no GlobalShortcuts session: ") + whyNot(response));
                 return;
@@ -171,12 +183,14 @@ void PortalGlobalShortcuts::createSession()
                 fail(QStringLiteral("the GlobalShortcuts portal opened no session"));
                 return;
             }
+            m_lost = false;
             // A desktop that bound them all already would only open its settings on a binding.
-            const QStringList ids = idsIn(results);
-            if (std::all_of(offered.begin(), offered.end(), [&ids](const HotKeyDescription& shortcut) { return ids.contains(shortcut.id); })) {
+            const auto triggers = triggersIn(results.value(shortcutsKey));
+            if (triggers && std::all_of(offered.begin(), offered.end(), [&triggers](const HotKeyDescription& shortcut) { return triggers->contains(shortcut.id); })) {
                 m_offered = offered;
             }
             bindIfChanged();
+            listShortcuts();
         });
 }
 
@@ -194,9 +208,13 @@ void PortalGlobalShortcuts::bindIfChanged()
     }
     m_binding = true;
     const QList<HotKeyDescription> offered = m_wanted;
+    const int generation = m_generation;
     const QVariantList arguments {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(entriesOf(offered)), QString()};
     PortalRequest::send(m_bus, shortcutsInterface, QStringLiteral("BindShortcuts"), arguments, {}, this,
-        [this, offered](uint response, const QVariantMap&) {
+        [this, offered, generation](uint response, const QVariantMap&) {
+            if (generation != m_generation) {
+                return;
+            }
             m_binding = false;
             if (response != PortalRequest::granted && !m_toldBound) {
                 fail(QStringLiteral("the GlobalShortcuts portal did not bind the shortcuts: ") + whyNot(response));
@@ -205,7 +223,85 @@ void PortalGlobalShortcuts::bindIfChanged()
             // A later change the desktop turns down leaves it the shortcuts it holds.
             m_offered = offered;
             bindIfChanged();
+            // Asked, not taken from the answer: a desktop may keep other keys than the ones asked for.
+            listShortcuts();
         });
+}
+
+void PortalGlobalShortcuts::listShortcuts(const std::function<void(bool answered)>& then)
+{
+    const int generation = m_generation;
+    PortalRequest::send(m_bus, shortcutsInterface, QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(m_session))}, {}, this,
+        [this, generation, then](uint response, const QVariantMap& results) {
+            if (generation != m_generation) {
+                return;
+            }
+            const bool answered = response == PortalRequest::granted;
+            if (answered) {
+                report(results.value(shortcutsKey));
+            }
+            if (then) {
+                then(answered);
+            }
+        });
+}
+
+void PortalGlobalShortcuts::report(const QVariant& shortcuts)
+{
+    const auto triggers = triggersIn(shortcuts);
+    if (!triggers || triggers == m_triggers) {
+        return;
+    }
+    m_triggers = triggers;
+    emit triggersReported();
+}
+
+// A back-end that ends takes its sessions with it, and the portal does not say so: whether ours
+// is still there is asked of the session itself. Another back-end ending is no concern of ours.
+void PortalGlobalShortcuts::checkSession(const QString& service, const QString& oldOwner, const QString& newOwner)
+{
+    if (m_lost && m_failed && !newOwner.isEmpty()) {
+        m_failed = false;
+        reopen(QStringLiteral("%1 is back").arg(service));
+        return;
+    }
+    if (oldOwner.isEmpty() || m_session.isEmpty() || m_checking) {
+        return;
+    }
+    m_checking = true;
+    listShortcuts([this, service](bool answered) {
+        m_checking = false;
+        if (!answered) {
+            reopen(QStringLiteral("%1 ended and the GlobalShortcuts session with it").arg(service));
+        }
+    });
+}
+
+void PortalGlobalShortcuts::reopen(const QString& reason)
+{
+    const QString ended = m_session;
+    ++m_generation;
+    m_session.clear();
+    m_offered.reset();
+    m_triggers.reset();
+    m_binding = false;
+    m_checking = false;
+    m_toldBound = false;
+    m_lost = true;
+    m_creating = true;
+    emit reopening(reason);
+    if (ended.isEmpty()) {
+        createSession();
+        return;
+    }
+    // The portal may still keep the ended session under our token, and would refuse a new one.
+    const QDBusMessage close = QDBusMessage::createMethodCall(PortalRequest::service, ended,
+        QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close"));
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(close), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* watcher) {
+        watcher->deleteLater();
+        createSession();
+    });
 }
 
 void PortalGlobalShortcuts::fail(const QString& reason)
@@ -217,17 +313,26 @@ void PortalGlobalShortcuts::fail(const QString& reason)
     emit unavailable(reason);
 }
 
+bool PortalGlobalShortcuts::isOurs(const QVariant& session) const
+{
+    const QString path = session.userType() == qMetaTypeId<QDBusObjectPath>() ? session.value<QDBusObjectPath>().path() : session.toString();
+    return !m_session.isEmpty() && path == m_session;
+}
+
 // Taken whole: a portal's options may hold values no fixed signature of ours would match.
 void PortalGlobalShortcuts::receiveActivated(const QDBusMessage& message)
 {
     const QVariantList arguments = message.arguments();
-    if (arguments.size() < 2 || m_session.isEmpty()) {
-        return;
-    }
-    const QVariant session = arguments.at(0);
-    const QString path = session.userType() == qMetaTypeId<QDBusObjectPath>() ? session.value<QDBusObjectPath>().path() : session.toString();
-    if (path == m_session) {
+    if (arguments.size() >= 2 && isOurs(arguments.at(0))) {
         emit activated(arguments.at(1).toString());
+    }
+}
+
+void PortalGlobalShortcuts::receiveShortcutsChanged(const QDBusMessage& message)
+{
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() >= 2 && isOurs(arguments.at(0))) {
+        report(arguments.at(1));
     }
 }
 

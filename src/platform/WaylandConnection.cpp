@@ -24,6 +24,25 @@ const SystemLog& log()
     return logger;
 }
 
+// Reads what the compositor has sent for `queue` (the main one when null) and every other, if
+// anything: other threads may read the same connection, so it is polled before being read.
+bool readWithoutWaiting(wl_display* display, wl_event_queue* queue)
+{
+    const auto prepare = [&] { return queue ? wl_display_prepare_read_queue(display, queue) : wl_display_prepare_read(display); };
+    while (prepare() != 0) {
+        const int dispatched = queue ? wl_display_dispatch_queue_pending(display, queue) : wl_display_dispatch_pending(display);
+        if (dispatched < 0) {
+            return false;
+        }
+    }
+    pollfd descriptor {wl_display_get_fd(display), POLLIN, 0};
+    if (poll(&descriptor, 1, 0) <= 0) {
+        wl_display_cancel_read(display);
+        return false;
+    }
+    return wl_display_read_events(display) == 0;
+}
+
 } // namespace
 
 WaylandConnection* WaylandConnection::session()
@@ -133,13 +152,20 @@ void WaylandConnection::dispatchIncoming()
     if (m_lost) {
         return;
     }
-    while (wl_display_prepare_read(m_display) != 0) {
-        wl_display_dispatch_pending(m_display);
+    if (readWithoutWaiting(m_display, nullptr)) {
+        emit eventsRead();
     }
-    if (wl_display_read_events(m_display) == 0) {
-        wl_display_dispatch_pending(m_display);
-    }
+    wl_display_dispatch_pending(m_display);
     checkError();
+}
+
+void WaylandConnection::dispatchIncomingOn(wl_event_queue* queue)
+{
+    if (readWithoutWaiting(m_display, queue)) {
+        QMetaObject::invokeMethod(this, &WaylandConnection::dispatchQueued, Qt::QueuedConnection);
+    }
+    wl_display_dispatch_queue_pending(m_display, queue);
+    wl_display_flush(m_display);
 }
 
 void WaylandConnection::dispatchQueued()
@@ -185,7 +211,9 @@ bool WaylandConnection::roundtrip(int timeoutMs)
             }
             continue;
         }
-        wl_display_read_events(m_display);
+        if (wl_display_read_events(m_display) == 0) {
+            emit eventsRead();
+        }
         wl_display_dispatch_pending(m_display);
         checkError();
     }

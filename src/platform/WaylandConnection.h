@@ -6,6 +6,7 @@
 #include <vector>
 
 struct wl_display;
+struct wl_event_queue;
 struct wl_interface;
 struct wl_registry;
 struct wl_seat;
@@ -16,7 +17,8 @@ namespace norvelle {
 // Our own connection to the compositor of a Wayland session, beside the X connection the
 // windows use (they stay on XWayland): only for what X cannot do there, such as reading the
 // clipboard without focus or typing into native windows. Events are dispatched from the Qt
-// event loop. Main thread only.
+// event loop. Main thread only, but for dispatchIncomingOn() and what libwayland itself
+// allows on any thread.
 class WaylandConnection : public QObject {
     Q_OBJECT
 public:
@@ -47,7 +49,15 @@ public:
 
     bool isLost() const { return m_lost; }
 
+    // For a thread of ours with an event queue of its own: reads whatever the compositor has sent,
+    // without waiting, and dispatches the events of `queue`. What it read for the main thread is
+    // dispatched there on its next turn.
+    void dispatchIncomingOn(wl_event_queue* queue);
+
 signals:
+    // The main thread read from the compositor: other threads dispatch what came on their queues.
+    void eventsRead();
+
     // The compositor closed the connection or reported a protocol error: every proxy is dead.
     void lost();
 

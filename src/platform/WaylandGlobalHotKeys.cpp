@@ -12,6 +12,9 @@ WaylandGlobalHotKeys::WaylandGlobalHotKeys(QDBusConnection bus, QObject* parent)
     m_keyGrabs.setPressHandler([this](quint32 identifier) { press(identifier); });
     connect(&m_portal, &PortalGlobalShortcuts::bound, this, &WaylandGlobalHotKeys::holdThroughDesktop);
     connect(&m_portal, &PortalGlobalShortcuts::unavailable, this, &WaylandGlobalHotKeys::keepKeyGrabs);
+    connect(&m_portal, &PortalGlobalShortcuts::reopening, this, &WaylandGlobalHotKeys::grabWhileReopening);
+    connect(&m_portal, &PortalGlobalShortcuts::triggersReported, this,
+        [] { NotificationCenter::defaultCenter().post(desktopTriggersChangedNotification()); });
     connect(&m_portal, &PortalGlobalShortcuts::activated, this, [this](const QString& id) {
         for (const auto& [ref, hotKey] : m_hotKeys) {
             if (hotKey.description.id == id) {
@@ -92,6 +95,8 @@ void WaylandGlobalHotKeys::holdThroughDesktop()
         }
     }
     m_settled = true;
+    m_reopening = false;
+    m_lostDesktop = false;
     m_route = HotKeyRoute::desktopShortcuts;
     m_log.notice(QStringLiteral("Hot keys: held by the desktop through its GlobalShortcuts portal, as the group \"%1\".")
                      .arg(PortalGlobalShortcuts::sessionToken()));
@@ -101,8 +106,31 @@ void WaylandGlobalHotKeys::holdThroughDesktop()
 void WaylandGlobalHotKeys::keepKeyGrabs(const QString& reason)
 {
     m_settled = true;
+    m_lostDesktop = m_reopening;
     m_log.notice(QStringLiteral("Hot keys: X key grabs, which work only while a Norvelle window has the keyboard (%1).").arg(reason));
     NotificationCenter::defaultCenter().post(hotKeyRouteChangedNotification());
+}
+
+void WaylandGlobalHotKeys::grabWhileReopening(const QString& reason)
+{
+    m_reopening = true;
+    if (m_route == HotKeyRoute::desktopShortcuts) {
+        m_route = HotKeyRoute::focusedKeyGrabs;
+        for (auto& [ref, hotKey] : m_hotKeys) {
+            hotKey.grab = m_keyGrabs.registerHotKey(hotKey.evdevKeyCode, hotKey.modifiers, hotKey.identifier).ref;
+        }
+        NotificationCenter::defaultCenter().post(hotKeyRouteChangedNotification());
+    }
+    m_log.notice(QStringLiteral("Hot keys: %1; X key grabs stand in while the desktop's GlobalShortcuts session is opened again.").arg(reason));
+}
+
+std::optional<QString> WaylandGlobalHotKeys::desktopTrigger(const QString& id) const
+{
+    const auto& triggers = m_portal.triggers();
+    if (m_route != HotKeyRoute::desktopShortcuts || !triggers) {
+        return std::nullopt;
+    }
+    return triggers->value(id);
 }
 
 void WaylandGlobalHotKeys::press(quint32 identifier)

@@ -14,7 +14,8 @@ namespace norvelle {
 
 // Hot keys in a Wayland session. X key grabs reach this program only while one of its X
 // windows has the keyboard, so the desktop is asked to hold them through its GlobalShortcuts
-// portal; the grabs stand in until it answers, and stay where it has no portal or refuses.
+// portal; the grabs stand in until it answers, while its session is opened again after the
+// portal ended, and stay where it has no portal or refuses.
 class WaylandGlobalHotKeys : public QObject, public GlobalHotKeys {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
         const HotKeyDescription& description = {}) override;
     void unregisterHotKey(HotKeyRef ref) override;
     HotKeyRoute route() const override { return m_route; }
+    std::optional<QString> desktopTrigger(const QString& id) const override;
+    bool lostDesktop() const override { return m_lostDesktop; }
     // Whether the portal has answered one way or the other.
     bool isSettled() const { return m_settled; }
 
@@ -40,6 +43,7 @@ private:
 
     void holdThroughDesktop();
     void keepKeyGrabs(const QString& reason);
+    void grabWhileReopening(const QString& reason);
     void offerToDesktop();
     void press(quint32 identifier);
 
@@ -50,6 +54,8 @@ private:
     HotKeyRef m_nextRef = 1;
     HotKeyRoute m_route = HotKeyRoute::focusedKeyGrabs;
     bool m_settled = false;
+    bool m_reopening = false; // the desktop's session ended, a new one is asked for
+    bool m_lostDesktop = false; // and the desktop refused it
     bool m_offerQueued = false;
     SystemLog m_log;
 };

@@ -31,6 +31,7 @@ WaylandKeystrokeSynthesizer::WaylandKeystrokeSynthesizer(WaylandConnection* conn
     , m_connection(connection)
 {
     RemoteDesktopKeyboard::isOffered(QDBusConnection::sessionBus(), this, [this](bool offered) { m_portalOffered = offered; });
+    m_xTest.setTellNothingTyped([this](const QString& why) { tellToPasteByHand(why); });
 }
 
 WaylandKeystrokeSynthesizer::~WaylandKeystrokeSynthesizer() = default;

@@ -18,10 +18,15 @@ bool runsWithoutDisplay(const QString& platform)
 
 std::optional<QString> whyNoXDisplay(const QStringList& arguments)
 {
-    if (arguments.contains(QLatin1String("-platform"))) {
+    // Qt reads its options with one dash or two.
+    const auto option = [&arguments](const char* name) {
+        const qsizetype at = arguments.indexOf(QLatin1String(name));
+        return at >= 0 ? at : arguments.indexOf(QLatin1String("-") + QLatin1String(name));
+    };
+    if (option("-platform") >= 0) {
         return std::nullopt;
     }
-    const qsizetype displayOption = arguments.indexOf(QLatin1String("-display"));
+    const qsizetype displayOption = option("-display");
     const QString display = displayOption >= 0 && displayOption + 1 < arguments.size()
         ? arguments[displayOption + 1]
         : qEnvironmentVariable("DISPLAY");

@@ -11,12 +11,14 @@ namespace norvelle {
 class TextLabel;
 
 // One action's command for a desktop that gives no hot keys to programs: its title, the
-// command ("norvelle --new-note"), selectable, and a button that copies it.
+// command ("norvelle --new-note"), selectable, and a button that copies it. The copy is the
+// program's own, which the clipboard history does not keep.
 class ShortcutCommandRow : public QWidget {
     Q_OBJECT
 public:
     explicit ShortcutCommandRow(NorvelleShortcutAction action, QWidget* parent = nullptr);
 
+    // The command that reaches this running program, even where the PATH finds another one.
     static QString command(NorvelleShortcutAction action);
 
     TextLabel* commandLabel() const { return m_command; }

@@ -2,6 +2,7 @@
 
 #include "core/AppDelegating.h"
 #include "core/NorvelleShortcutsProfile.h"
+#include "platform/PortalGlobalShortcuts.h"
 #include "settings/ToggleSwitch.h"
 #include "ui/SchemePalette.h"
 #include "ui/TextLabel.h"
@@ -29,9 +30,10 @@ QString presetTitle(ShortcutModifierPreset preset)
 
 } // namespace
 
-ShortcutRow::ShortcutRow(NorvelleShortcutAction action, QWidget* parent)
+ShortcutRow::ShortcutRow(NorvelleShortcutAction action, const GlobalHotKeys& hotKeys, QWidget* parent)
     : QWidget(parent)
     , m_action(action)
+    , m_hotKeys(hotKeys)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 10, 0, 10);
@@ -39,6 +41,10 @@ ShortcutRow::ShortcutRow(NorvelleShortcutAction action, QWidget* parent)
     layout->addWidget(new TextLabel(shortcutActionTitle(action), viewFont(12, QFont::DemiBold), &SchemeColors::label, this));
     m_active = new TextLabel({}, viewFont(10), &SchemeColors::secondaryText, this);
     layout->addWidget(m_active);
+    m_desktopNote = new TextLabel({}, viewFont(11), &SchemeColors::label, this);
+    m_desktopNote->setWordWrap(true);
+    m_desktopNote->hide();
+    layout->addWidget(m_desktopNote);
 
     const QString defaultLetter = shortcutActionDefaultLetter(action);
     const QString defaultTitle = QStringLiteral("Use Norvelle default (%1)")
@@ -141,11 +147,42 @@ void ShortcutRow::showEntry(const ActionShortcut& entry)
 
 void ShortcutRow::refreshActive()
 {
-    const QString label = loadShortcutsProfile().label(m_action);
+    const NorvelleShortcutsProfile profile = loadShortcutsProfile();
+    const QString label = profile.label(m_action);
+    if (m_hotKeys.route() == HotKeyRoute::desktopShortcuts) {
+        showDesktopKeys(m_hotKeys.desktopTrigger(shortcutActionRawValue(m_action)), profile.effectiveShortcut(m_action));
+        return;
+    }
+    m_desktopNote->hide();
     const AppDelegating* app = AppDelegating::current();
     m_active->setText(app && app->isShortcutHeldElsewhere(m_action)
             ? QStringLiteral("Active: none — another program uses %1").arg(label)
             : QStringLiteral("Active: ") + label);
+}
+
+// What the desktop reports is shown as it reports it; the chosen keys are claimed only when the
+// desktop names them too.
+void ShortcutRow::showDesktopKeys(const std::optional<QString>& trigger, const EffectiveShortcut& chosen)
+{
+    if (!trigger) {
+        m_active->setText(QStringLiteral("Active: your desktop has not said which keys"));
+        m_desktopNote->hide();
+        return;
+    }
+    const QString where = QStringLiteral("To change it, open the keyboard shortcuts in your desktop’s settings and look for “%1”.")
+                              .arg(PortalGlobalShortcuts::sessionToken());
+    if (trigger->trimmed().isEmpty()) {
+        m_active->setText(QStringLiteral("Active: none — your desktop gives it no keys"));
+        m_desktopNote->setText(QStringLiteral("Your desktop has not given %1 to “%2”. %3")
+                                   .arg(shortcutLabel(chosen.flags, chosen.letter), shortcutActionTitle(m_action), where));
+        m_desktopNote->show();
+        return;
+    }
+    const QString held = readableTrigger(*trigger);
+    m_active->setText(QStringLiteral("Active: %1 (set in your desktop’s settings)").arg(held));
+    m_desktopNote->setVisible(!triggerNames(*trigger, chosen.flags, chosen.letter));
+    m_desktopNote->setText(QStringLiteral("Your desktop keeps %1 for “%2”, so %3 does nothing yet. %4")
+                               .arg(held, shortcutActionTitle(m_action), shortcutLabel(chosen.flags, chosen.letter), where));
 }
 
 } // namespace norvelle

@@ -48,6 +48,10 @@ const QString nobodyHoldsText = QStringLiteral(
     "This desktop passes Norvelle’s shortcuts on only while a Norvelle window is active. To use them from any "
     "app, add a custom shortcut for each of these commands in your desktop’s keyboard settings:");
 
+const QString lostDesktopText = QStringLiteral(
+    "Your desktop held Norvelle’s shortcuts until its shortcut service stopped, and it did not take them back, so "
+    "they now work only while a Norvelle window is active. To use them from any app, add a custom shortcut for each of these commands in your desktop’s keyboard settings:");
+
 } // namespace
 
 ShortcutsPane::ShortcutsPane(QWidget* parent)
@@ -73,7 +77,7 @@ ShortcutsPane::ShortcutsPane(GlobalHotKeys& hotKeys, QWidget* parent)
     SettingsSection* shortcuts = addSection(QStringLiteral("Keyboard shortcuts"));
     shortcuts->addText(shortcutsExplanation());
     for (const NorvelleShortcutAction action : allShortcutActions()) {
-        auto* row = new ShortcutRow(action);
+        auto* row = new ShortcutRow(action, m_hotKeys);
         connect(row, &ShortcutRow::changeRequested, this, &ShortcutsPane::applyShortcutChange);
         m_rows.emplace(action, row);
         shortcuts->addRow(row);
@@ -82,14 +86,14 @@ ShortcutsPane::ShortcutsPane(GlobalHotKeys& hotKeys, QWidget* parent)
     connect(m_restore, &QPushButton::clicked, this, &ShortcutsPane::restoreDefaults);
     shortcuts->addButtons({m_restore});
 
-    // The "Active:" lines follow the stored profile, whoever saved it.
-    NotificationCenter::defaultCenter().addObserver(shortcutsChangedNotification(), this, [this](const Notification&) {
-        for (const auto& [action, row] : m_rows) {
-            row->refreshActive();
-        }
+    // The "Active:" lines follow the stored profile, whoever saved it, and what the desktop reports.
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(shortcutsChangedNotification(), this, [this](const Notification&) { showActive(); });
+    center.addObserver(desktopTriggersChangedNotification(), this, [this](const Notification&) { showActive(); });
+    center.addObserver(hotKeyRouteChangedNotification(), this, [this](const Notification&) {
+        showRoute();
+        showActive();
     });
-    NotificationCenter::defaultCenter().addObserver(hotKeyRouteChangedNotification(), this,
-        [this](const Notification&) { showRoute(); });
     showProfile();
     showRoute();
 }
@@ -99,9 +103,20 @@ void ShortcutsPane::showRoute()
     const HotKeyRoute route = m_hotKeys.route();
     m_trayText->setText(route == HotKeyRoute::keyGrabs ? trayText + QStringLiteral(" The global shortcuts below work from any app — no extra permissions needed.") : trayText);
     m_desktop->setVisible(route != HotKeyRoute::keyGrabs);
-    m_desktopText->setText(route == HotKeyRoute::desktopShortcuts ? desktopHoldsText() : nobodyHoldsText);
+    if (route == HotKeyRoute::desktopShortcuts) {
+        m_desktopText->setText(desktopHoldsText());
+    } else {
+        m_desktopText->setText(m_hotKeys.lostDesktop() ? lostDesktopText : nobodyHoldsText);
+    }
     for (const auto& [action, row] : m_commands) {
         row->setVisible(route == HotKeyRoute::focusedKeyGrabs);
+    }
+}
+
+void ShortcutsPane::showActive()
+{
+    for (const auto& [action, row] : m_rows) {
+        row->refreshActive();
     }
 }
 

@@ -48,6 +48,7 @@ private:
     void showAlert(const QString& message);
     void showProfile();
     void showRoute();
+    void showActive();
 
     NorvelleShortcutsProfile m_profile;
     std::optional<QString> m_alertMessage;

@@ -55,10 +55,10 @@ protected:
 
     ~AppDelegateTest() override { delegate.reset(); }
 
-    AppDelegate& launch()
+    AppDelegate& launch(std::optional<NorvelleShortcutAction> requested = std::nullopt)
     {
         delegate = std::make_unique<AppDelegate>(services);
-        delegate->applicationDidFinishLaunching();
+        delegate->applicationDidFinishLaunching(requested);
         nextTurn();
         return *delegate;
     }

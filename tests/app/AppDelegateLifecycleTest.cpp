@@ -239,6 +239,31 @@ TEST_F(AppDelegateTest, WithoutATrayTheWorkspaceOpensAndOneLineIsLogged)
     EXPECT_EQ(hotKeys.registered().size(), 3);
 }
 
+// A hot key bound to a command may be the first the desktop hears of the program: the launch
+// shows what the key asks for, not the workspace nor the first-run window.
+TEST_F(AppDelegateTest, ALaunchForACommandRunsOnlyItsActionEvenWithoutATray)
+{
+    trayAvailable = false;
+    defaults().set("norvelle.hasCompletedOnboarding", true);
+    AppDelegate& strip = launch(NorvelleShortcutAction::clipboardHistory);
+    ASSERT_TRUE(strip.clipboardPopover());
+    EXPECT_TRUE(strip.clipboardPopover()->isShown());
+    EXPECT_FALSE(strip.mainAppWindowController());
+
+    AppDelegate& workspace = launch(NorvelleShortcutAction::openWorkspace);
+    EXPECT_TRUE(visible(workspace.mainAppWindowController()));
+    EXPECT_EQ(workspace.stickyControllers().count(), 0);
+    EXPECT_FALSE(workspace.clipboardPopover());
+
+    // Nor the first-run window: the next plain launch shows it.
+    defaults().remove("norvelle.hasCompletedOnboarding");
+    AppDelegate& note = launch(NorvelleShortcutAction::newNote);
+    EXPECT_EQ(note.stickyControllers().count(), 1);
+    EXPECT_FALSE(note.mainAppWindowController());
+    EXPECT_FALSE(note.onboardingWindowController());
+    EXPECT_FALSE(note.clipboardPopover());
+}
+
 TEST_F(AppDelegateTest, HotKeysAndTrayItemsReachTheirActions)
 {
     defaults().set("norvelle.hasCompletedOnboarding", true);

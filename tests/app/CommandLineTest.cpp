@@ -23,7 +23,7 @@ TEST(CommandLine, EachActionIsReadAndQtsOwnOptionsAreLeftToIt)
     EXPECT_FALSE(read({}).action);
     EXPECT_EQ(read({"--new-note"}).action, NorvelleShortcutAction::newNote);
     EXPECT_EQ(read({"--open-workspace"}).action, NorvelleShortcutAction::openWorkspace);
-    const CommandLine withQt = read({"-platform", "xcb", "--toggle-clip-strip", "-display", ":3", "-reverse"});
+    const CommandLine withQt = read({"-platform", "xcb", "--toggle-clip-strip", "--display", ":3", "-reverse", "-style=fusion"});
     EXPECT_EQ(withQt.request, CommandLine::Request::launch);
     EXPECT_EQ(withQt.action, NorvelleShortcutAction::clipboardHistory);
     // A value that looks like one of ours still belongs to Qt's option before it.

@@ -2,6 +2,7 @@
 #include "ClipboardTestImages.h"
 
 #include "platform/Crypto.h"
+#include "support/ProcessMemory.h"
 
 using namespace norvelle;
 using namespace norvelle::test;
@@ -44,6 +45,19 @@ TEST_F(ClipboardMonitorTest, TextIsTrimmedAndTrimmedTextIsTheIdentity)
     copyText("\u2028hello\u00a0");
     ASSERT_EQ(monitor.items().size(), 1);
     EXPECT_EQ(monitor.items().first().text, "hello");
+}
+
+// A clip holds what it keeps: the room its line ends gave up when they became LF is not held.
+TEST_F(ClipboardMonitorTest, TextWhoseLineEndsShrankHoldsOnlyWhatItKeeps)
+{
+    pasteboard.setText(QString("a\r\n").repeated(20'000'000) + "a");
+    const long residentBefore = kilobytes("VmRSS:");
+    tick();
+    ASSERT_EQ(monitor.items().size(), 1);
+    const ClipEntry& clip = monitor.items().first();
+    EXPECT_EQ(clip.text.size(), 40'000'001);
+    EXPECT_LT(kilobytes("VmRSS:") - residentBefore, clip.heldBytes() / 1024 + 16 * 1024)
+        << "resident memory grown, in kB, beyond what the clip holds";
 }
 
 TEST_F(ClipboardMonitorTest, BlankTextAddsNothingButItsChangeIsSeen)

@@ -4,6 +4,8 @@
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
 
+#include <sys/mman.h>
+
 using namespace norvelle;
 using namespace norvelle::test;
 
@@ -20,6 +22,42 @@ void setRetention(const QString& raw)
     UserDefaults::standard().set(storedSettings::clipboardRetentionMode.key, raw);
 }
 
+constexpr qsizetype mebibyte = qsizetype(1) << 20;
+
+// Clips of hundreds of megabytes that cost next to nothing: their contents are views of memory
+// never written to but for each clip's first unit, which tells the clips apart.
+class UntouchedMemory {
+public:
+    UntouchedMemory()
+        : m_bytes(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0))
+    {
+    }
+    ~UntouchedMemory() { munmap(m_bytes, size); }
+    bool isMapped() const { return m_bytes != MAP_FAILED; }
+
+    // A text clip of `bytes` bytes (as UTF-16), its first unit `tag`.
+    ClipEntry text(char16_t tag, qsizetype bytes)
+    {
+        auto* units = static_cast<char16_t*>(m_bytes) + m_nextTag;
+        *units = tag;
+        ++m_nextTag;
+        return {QUuid::createUuid(), QString::fromRawData(reinterpret_cast<const QChar*>(units), bytes / 2),
+            std::nullopt, std::nullopt, "App", QDateTime::currentDateTimeUtc()};
+    }
+    // An image clip of `bytes` image bytes and no text.
+    ClipEntry image(qsizetype bytes)
+    {
+        const char* start = static_cast<char*>(m_bytes) + 4096 + m_nextTag++;
+        return {QUuid::createUuid(), {}, QByteArray::fromRawData(start, bytes), QString("image/png"), "App",
+            QDateTime::currentDateTimeUtc()};
+    }
+
+private:
+    static constexpr size_t size = size_t(400) << 20;
+    void* m_bytes;
+    qsizetype m_nextTag = 0;
+};
+
 } // namespace
 
 TEST_F(ClipboardMonitorTest, TheFiftyFirstClipPushesOutTheOldest)
@@ -31,6 +69,45 @@ TEST_F(ClipboardMonitorTest, TheFiftyFirstClipPushesOutTheOldest)
     EXPECT_EQ(monitor.items().first().text, "51");
     EXPECT_EQ(monitor.items().last().text, "2");
     EXPECT_EQ(notifications, 51);
+}
+
+// The history keeps at most its budget of text and image bytes: the oldest clips go first, so
+// a small old clip goes with a large one newer than it, and the newest clip stays alone
+// whatever its size.
+TEST_F(ClipboardMonitorTest, LargeClipsKeepTheHistoryWithinItsBudgetOldestFirst)
+{
+    UntouchedMemory memory;
+    ASSERT_TRUE(memory.isMapped());
+    ASSERT_EQ(ClipboardMonitor::historyBudgetBytes, 256 * mebibyte);
+    const auto firstUnits = [&] {
+        QString units;
+        for (const ClipEntry& entry : monitor.items())
+            units += entry.text.isEmpty() ? QChar(u'#') : entry.text.front();
+        return units;
+    };
+
+    monitor.setItems({memory.text(u'c', 100 * mebibyte), memory.text(u'b', 100 * mebibyte), memory.text(u'a', 100 * mebibyte)});
+    monitor.poll();
+    EXPECT_EQ(firstUnits(), "cb") << "300 MiB: the oldest goes on the next tick";
+    EXPECT_EQ(notifications, 1);
+
+    copyText("small");
+    EXPECT_EQ(firstUnits(), "scb") << "200 MiB and five characters fit";
+
+    monitor.setItems({memory.text(u'n', 20 * mebibyte), memory.text(u'm', 250 * mebibyte), memory.text(u'o', 2)});
+    monitor.poll();
+    EXPECT_EQ(firstUnits(), "n") << "the small oldest clip goes with the large one";
+
+    monitor.setItems({memory.image(300 * mebibyte), memory.text(u'x', 1 * mebibyte)});
+    monitor.poll();
+    ASSERT_EQ(monitor.items().size(), 1) << "the newest clip stays, however large";
+    EXPECT_TRUE(monitor.items().first().hasImage());
+    copyText("after");
+    EXPECT_EQ(texts(), (QStringList {"after"})) << "image bytes count as much as text";
+
+    monitor.setItems({memory.text(u'p', 128 * mebibyte), memory.text(u'q', 128 * mebibyte), memory.text(u'r', 1 * mebibyte)});
+    monitor.poll();
+    EXPECT_EQ(firstUnits(), "pq") << "exactly the budget is kept";
 }
 
 TEST_F(ClipboardMonitorTest, NarrowingTheRetentionPrunesOnTheNextTickAndNotifiesOnce)

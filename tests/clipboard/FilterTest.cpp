@@ -3,6 +3,7 @@
 #include "clipboard/ClipFilter.h"
 #include "clipboard/ClipKindIcon.h"
 #include "clipboard/RelativeTime.h"
+#include "support/ProcessMemory.h"
 
 namespace norvelle::test {
 namespace {
@@ -34,6 +35,44 @@ TEST(FilterTest, MatchesTitleTextOrSourceCaseFoldedInOrder)
     EXPECT_EQ(filter.filtered(items, QStringLiteral("needle")).size(), 1) << "text beyond the title";
     EXPECT_EQ(filter.filtered(items, QStringLiteral("gimp")).size(), 1);
     EXPECT_TRUE(filter.filtered(items, QStringLiteral("zebra")).isEmpty());
+}
+
+// A long clip is searched where it is: the search makes no folded copy of it, and still finds
+// what lies across the places where its text is taken a stretch at a time, marks, format
+// characters, surrogate pairs and Hangul syllables in pieces included.
+TEST(FilterTest, ALongClipIsSearchedInPlaceAndFoundAcrossEveryStretch)
+{
+    const QString filler = QStringLiteral("Lorem Ipsum ");
+    QString longText;
+    while (longText.size() < 24 * 1024 * 1024)
+        longText += filler;
+    longText += QStringLiteral("Needle");
+    const QList<ClipEntry> items = {makeClip(longText), makeClip(QStringLiteral("short"))};
+    ClipFilter filter;
+    resetPeak();
+    const long residentBefore = kilobytes("VmRSS:");
+    EXPECT_EQ(filter.filtered(items, QStringLiteral("NEEDLE")).size(), 1);
+    EXPECT_EQ(filter.filtered(items, QStringLiteral("needl")).size(), 1);
+    EXPECT_LT(kilobytes("VmHWM:") - residentBefore, 8 * 1024) << "peak memory in kB while searching a 48 MiB clip";
+
+    const struct {
+        QString inText;
+        QString searched;
+    } joined[] = {
+        {QStringLiteral("Needle"), QStringLiteral("nEEDLe")},
+        {QStringLiteral("Cafe\u0301s"), QStringLiteral("CAFÉS")},
+        {QStringLiteral("ab\u200Bcd"), QStringLiteral("abcd")},
+        {QStringLiteral("\U0001F600\U0001F601"), QStringLiteral("\U0001F600\U0001F601")},
+        {QStringLiteral("\u1100\u1161\u11A8"), QStringLiteral("\uAC01")},
+    };
+    for (const qsizetype around : {qsizetype(1) << 16, qsizetype(1) << 17}) {
+        for (qsizetype at = around - 8; at <= around + 8; ++at) {
+            for (const auto& [inText, searched] : joined) {
+                const QString text = QString(at, u'x') + inText + QString(around, u'y');
+                EXPECT_EQ(filter.filtered({makeClip(text)}, searched).size(), 1) << searched.toStdString() << " at " << at;
+            }
+        }
+    }
 }
 
 TEST(FilterTest, ComparesComposedAndDecomposedAccentsAlike)

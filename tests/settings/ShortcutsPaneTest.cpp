@@ -1,6 +1,7 @@
 // The Shortcuts pane, driven through its switches, pickers and alert.
 #include "settings/ShortcutsPane.h"
 #include "UserInput.h"
+#include "clipboard/ClipboardMonitor.h"
 #include "core/NorvelleShortcutsProfile.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Pasteboard.h"
@@ -10,15 +11,20 @@
 #include "settings/ShortcutCommandRow.h"
 #include "settings/ShortcutRow.h"
 #include "settings/ToggleSwitch.h"
+#include "support/FakeAppDelegating.h"
 #include "support/FakeGlobalHotKeys.h"
+#include "support/FakePasteboard.h"
 #include "support/PortalMock.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
 #include "ui/TextLabel.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace norvelle {
@@ -226,6 +232,29 @@ TEST_F(ShortcutsPaneTest, AStoredLetterThatIsNoLetterShowsNoneChosenAndTheDefaul
 // Who holds the shortcuts: the pane says it only where the desktop decides (Wayland).
 class ShortcutsPaneRouteTest : public testing::Test {
 protected:
+    // The program around the pane, with its clipboard history over a pasteboard of its own.
+    class App : public test::FakeAppDelegating {
+    public:
+        ClipboardMonitor& clipboardMonitor() override { return monitor; }
+
+        test::FakePasteboard pasteboard;
+        ClipboardMonitor monitor {pasteboard, [] { return QString("Editor"); }};
+    };
+
+    // Puts `folder` alone on the PATH while it lives.
+    class PathOf {
+    public:
+        explicit PathOf(const QString& folder)
+            : m_saved(qgetenv("PATH"))
+        {
+            qputenv("PATH", folder.toLocal8Bit());
+        }
+        ~PathOf() { qputenv("PATH", m_saved); }
+
+    private:
+        QByteArray m_saved;
+    };
+
     std::unique_ptr<ShortcutsPane> showPane(GlobalHotKeys& hotKeys)
     {
         auto pane = std::make_unique<ShortcutsPane>(hotKeys);
@@ -254,10 +283,17 @@ TEST_F(ShortcutsPaneRouteTest, AnX11SessionShowsThePaneAsBefore)
         "app — no extra permissions needed.");
 }
 
-TEST_F(ShortcutsPaneRouteTest, WithoutAPortalItOffersTheThreeCommandsToCopy)
+// The program runs as the PATH finds it: the commands name it by its name, as installed.
+TEST_F(ShortcutsPaneRouteTest, WithoutAPortalItOffersTheThreeCommandsToCopyAndKeepsNoneInTheHistory)
 {
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString name = QFileInfo(program).fileName();
+    QTemporaryDir bin;
+    ASSERT_TRUE(QFile::link(program, bin.filePath(name)));
     test::PortalMock portal;
     ASSERT_TRUE(portal.isRunning()) << "dbus-daemon and python3-dbusmock are needed";
+    const PathOf path(bin.path());
+    App app;
     WaylandGlobalHotKeys hotKeys(portal.bus());
     const auto pane = showPane(hotKeys);
     ASSERT_TRUE(test::waitUntil([&] { return hotKeys.isSettled(); }, 30000));
@@ -265,12 +301,37 @@ TEST_F(ShortcutsPaneRouteTest, WithoutAPortalItOffersTheThreeCommandsToCopy)
     ASSERT_TRUE(pane->desktopSection()->isVisible());
     EXPECT_TRUE(pane->desktopText()->text().contains("only while a Norvelle window is active"));
     ASSERT_TRUE(commandsShown(*pane));
-    EXPECT_EQ(pane->commandRow(Action::clipboardHistory)->commandLabel()->text(), "norvelle --toggle-clip-strip");
-    EXPECT_EQ(pane->commandRow(Action::newNote)->commandLabel()->text(), "norvelle --new-note");
-    EXPECT_EQ(pane->commandRow(Action::openWorkspace)->commandLabel()->text(), "norvelle --open-workspace");
+    EXPECT_EQ(pane->commandRow(Action::clipboardHistory)->commandLabel()->text(), name + " --toggle-clip-strip");
+    EXPECT_EQ(pane->commandRow(Action::newNote)->commandLabel()->text(), name + " --new-note");
+    EXPECT_EQ(pane->commandRow(Action::openWorkspace)->commandLabel()->text(), name + " --open-workspace");
     EXPECT_TRUE(pane->commandRow(Action::newNote)->commandLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+
     click(pane->commandRow(Action::newNote)->copyButton());
-    EXPECT_EQ(Pasteboard::general().string(), "norvelle --new-note");
+    EXPECT_EQ(app.pasteboard.string(), name + " --new-note");
+    app.monitor.poll();
+    EXPECT_TRUE(app.monitor.items().isEmpty()) << "our own copy went into the history";
+}
+
+// Run from its build folder while another copy is installed: the commands must reach this one.
+TEST_F(ShortcutsPaneRouteTest, WhenThePathFindsAnotherCopyTheCommandsNameThisOneByItsPath)
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    QTemporaryDir bin;
+    QFile installed(bin.filePath(QFileInfo(program).fileName()));
+    ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+    installed.write("#!/bin/sh\n");
+    installed.close();
+    installed.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const PathOf path(bin.path());
+    App app;
+    test::FakeGlobalHotKeys hotKeys;
+    hotKeys.setRoute(HotKeyRoute::focusedKeyGrabs);
+    const auto pane = showPane(hotKeys);
+
+    ASSERT_TRUE(commandsShown(*pane));
+    EXPECT_EQ(pane->commandRow(Action::newNote)->commandLabel()->text(), program + " --new-note");
+    click(pane->commandRow(Action::newNote)->copyButton());
+    EXPECT_EQ(app.pasteboard.string(), program + " --new-note");
 }
 
 TEST_F(ShortcutsPaneRouteTest, WhenTheDesktopTakesThemThePaneSaysWhereToChangeThem)
@@ -289,6 +350,72 @@ TEST_F(ShortcutsPaneRouteTest, WhenTheDesktopTakesThemThePaneSaysWhereToChangeTh
         EXPECT_FALSE(pane->commandRow(action)->isVisible());
     }
     EXPECT_TRUE(pane->row(Action::newNote)->isVisible());
+}
+
+// The desktop may keep other keys than the ones asked for; the pane shows its keys, and says
+// where to change them rather than claim the ones chosen here.
+TEST_F(ShortcutsPaneRouteTest, WhereTheDesktopHoldsTheKeysThePaneShowsWhatItReportsAndClaimsNoOther)
+{
+    const QString session = QStringLiteral("/org/freedesktop/portal/desktop/session/1_1/Norvelle");
+    test::PortalMock portal;
+    ASSERT_TRUE(portal.isRunning()) << "dbus-daemon and python3-dbusmock are needed";
+    portal.holdShortcuts(session, "Meta+Shift+K");
+    WaylandGlobalHotKeys hotKeys(portal.bus());
+    // Registered as the program does, again on every saved change.
+    HotKeyRef registered = 0;
+    const auto registerOpenWorkspace = [&] {
+        hotKeys.unregisterHotKey(registered);
+        const EffectiveShortcut keys = loadShortcutsProfile().effectiveShortcut(Action::openWorkspace);
+        registered = hotKeys.registerHotKey(0, 0, 1, {"openWorkspace", "Open workspace", shortcutTrigger(keys.flags, keys.letter)}).ref;
+    };
+    registerOpenWorkspace();
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(shortcutsChangedNotification(), &observer,
+        [&](const Notification&) { registerOpenWorkspace(); });
+    const auto pane = showPane(hotKeys);
+    ShortcutRow* row = pane->row(Action::openWorkspace);
+    ASSERT_TRUE(test::waitUntil([&] { return row->activeLabel()->text().contains("Super+Shift+K"); }, 30000))
+        << row->activeLabel()->text().toStdString();
+    EXPECT_EQ(row->activeLabel()->text(), "Active: Super+Shift+K (set in your desktop’s settings)");
+    EXPECT_FALSE(row->desktopNote()->isVisible());
+
+    // Default off and J, as the user picks them; the desktop keeps its key.
+    click(row->defaultSwitch());
+    QTest::keyClick(row->letterPicker(), Qt::Key_J);
+    ASSERT_EQ(loadShortcutsProfile().openWorkspace, (ActionShortcut {false, ShortcutModifierPreset::commandShift, "j"}));
+    // Bound again, then asked what it holds: after the session, after the first binding, and now.
+    ASSERT_TRUE(test::waitUntil([&] { return portal.callCount("ListShortcuts") == 3; }, 30000));
+    ASSERT_TRUE(test::waitUntil([&] { return row->desktopNote()->isVisible(); }, 30000));
+    EXPECT_EQ(row->activeLabel()->text(), "Active: Super+Shift+K (set in your desktop’s settings)");
+    EXPECT_EQ(row->desktopNote()->text(),
+        "Your desktop keeps Super+Shift+K for “Open workspace”, so Shift+Super+J does nothing yet. To change it, open "
+        "the keyboard shortcuts in your desktop’s settings and look for “Norvelle”.");
+
+    // The user changes it in the desktop's settings.
+    portal.changeShortcut(session, "openWorkspace", "Meta+Shift+J");
+    ASSERT_TRUE(test::waitUntil([&] { return !row->desktopNote()->isVisible(); }, 30000)) << row->activeLabel()->text().toStdString();
+    EXPECT_EQ(row->activeLabel()->text(), "Active: Super+Shift+J (set in your desktop’s settings)");
+}
+
+// The desktop's portal ends and nothing takes the keys back: the pane says so and offers the
+// commands instead.
+TEST_F(ShortcutsPaneRouteTest, WhenTheDesktopLosesTheKeysForGoodThePaneSaysSoAndOffersTheCommands)
+{
+    test::PortalMock portal;
+    ASSERT_TRUE(portal.isRunning()) << "dbus-daemon and python3-dbusmock are needed";
+    portal.holdShortcuts(QStringLiteral("/org/freedesktop/portal/desktop/session/1_1/Norvelle"), "Meta+Shift+K");
+    WaylandGlobalHotKeys hotKeys(portal.bus());
+    hotKeys.registerHotKey(0, 0, 1, {"openWorkspace", "Open workspace", "SHIFT+LOGO+k"});
+    const auto pane = showPane(hotKeys);
+    ASSERT_TRUE(test::waitUntil([&] { return hotKeys.route() == HotKeyRoute::desktopShortcuts; }, 30000));
+    ASSERT_FALSE(commandsShown(*pane));
+
+    portal.endPortal();
+    ASSERT_TRUE(test::waitUntil([&] { return hotKeys.lostDesktop(); }, 30000));
+    EXPECT_TRUE(pane->desktopText()->text().startsWith("Your desktop held Norvelle’s shortcuts until its shortcut service stopped"))
+        << pane->desktopText()->text().toStdString();
+    EXPECT_TRUE(commandsShown(*pane));
+    EXPECT_EQ(pane->row(Action::openWorkspace)->activeLabel()->text(), "Active: Shift+Super+K");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
+
 namespace norvelle::test {
 
 KeymapChange::KeymapChange()
@@ -52,6 +54,33 @@ bool KeymapChange::moveKeysym(unsigned long keysym, int keycode)
     XChangeKeyboardMapping(display, keycode, 1, &moved, 1);
     XSync(display, False);
     return true;
+}
+
+bool KeymapChange::removeKeysym(unsigned long keysym)
+{
+    auto* display = static_cast<Display*>(m_display);
+    if (!display) {
+        return false;
+    }
+    int minimum = 0;
+    int maximum = 0;
+    XDisplayKeycodes(display, &minimum, &maximum);
+    bool removed = false;
+    for (int key = minimum; key <= maximum; ++key) {
+        int perKey = 0;
+        KeySym* keysyms = XGetKeyboardMapping(display, KeyCode(key), 1, &perKey);
+        QList<KeySym> mapping(keysyms, keysyms + perKey);
+        XFree(keysyms);
+        if (!mapping.contains(KeySym(keysym))) {
+            continue;
+        }
+        remember(key);
+        std::replace(mapping.begin(), mapping.end(), KeySym(keysym), KeySym(NoSymbol));
+        XChangeKeyboardMapping(display, key, perKey, mapping.data(), 1);
+        removed = true;
+    }
+    XSync(display, False);
+    return removed;
 }
 
 bool KeymapChange::moveModifier(unsigned long keysym, int modifier)

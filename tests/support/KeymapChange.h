@@ -17,6 +17,8 @@ public:
     // Takes `keysym` off its key and puts it on the unused key `keycode`; returns whether the
     // server took it.
     bool moveKeysym(unsigned long keysym, int keycode);
+    // Takes `keysym` off every key that has it; returns whether one had it.
+    bool removeKeysym(unsigned long keysym);
     // Makes the key of `keysym` set modifier bit `modifier` (0 Shift ... 7 Mod5) instead of the
     // one it set; returns whether the server took it.
     bool moveModifier(unsigned long keysym, int modifier);

@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <QUuid>
 
 namespace norvelle::test {
@@ -23,34 +24,55 @@ const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 PortalMock::PortalMock()
     : m_connectionName(QStringLiteral("portal-mock-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!m_daemon.waitForStarted(10000) || !waitUntil([this] { return m_daemon.canReadLine(); }, 20000)) {
+    if (!m_bus.isRunning()) {
         return;
     }
-    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    m_address = m_bus.address();
+    m_running = startPortal();
+}
 
+bool PortalMock::startPortal()
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
     m_mock.setProcessEnvironment(environment);
     // Debian's python, whatever python3 comes first on the PATH: python-dbusmock is its module.
     m_mock.start(QStringLiteral("/usr/bin/python3"),
         {QStringLiteral("-m"), QStringLiteral("dbusmock"), portalService, portalPath, QStringLiteral("org.freedesktop.portal.Settings")});
-    if (!m_mock.waitForStarted(10000)) {
-        return;
+    return m_mock.waitForStarted(10000) && waitForPortal(true);
+}
+
+void PortalMock::endPortal()
+{
+    m_mock.terminate();
+    if (!m_mock.waitForFinished(5000)) {
+        m_mock.kill();
+        m_mock.waitForFinished(5000);
     }
-    const QDBusConnection connection = bus();
-    m_running = waitUntil([&connection] { return connection.interface()->isServiceRegistered(portalService).value(); }, 20000);
+    waitForPortal(false);
+}
+
+// Without running the event loop, so the code under test learns of it only afterwards. The mock
+// takes its name a moment before it serves its object, and the bus lets the name go a moment
+// after the mock ended.
+bool PortalMock::waitForPortal(bool running)
+{
+    for (int tries = 0; tries < 2000; ++tries) {
+        if ((mockCall(QStringLiteral("GetCalls"), {}).type() == QDBusMessage::ReplyMessage) == running) {
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 PortalMock::~PortalMock()
 {
     QDBusConnection::disconnectFromBus(m_connectionName);
-    for (QProcess* process : {&m_mock, &m_daemon}) {
-        process->terminate();
-        if (!process->waitForFinished(5000)) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
+    m_mock.terminate();
+    if (!m_mock.waitForFinished(5000)) {
+        m_mock.kill();
+        m_mock.waitForFinished(5000);
     }
 }
 
@@ -92,10 +114,31 @@ QString PortalMock::respondPython(int optionsArgument, int response, const QStri
         .arg(resultsPython);
 }
 
+void PortalMock::holdShortcuts(const QString& session, const QString& openWorkspaceKeys)
+{
+    offerGlobalShortcuts();
+    addMethod("CreateSession", "a{sv}", "o", respondPython(0, 0, QStringLiteral("{'session_handle': '%1'}").arg(session)));
+    addMethod("BindShortcuts", "oa(sa{sv})sa{sv}", "o", respondPython(3, 0, "{}"));
+    addMethod("ListShortcuts", "oa{sv}", "o",
+        respondPython(1, 0,
+            QStringLiteral("{'shortcuts': dbus.Array([('openWorkspace', {'description': 'Open workspace', "
+                           "'trigger_description': dbus.String('%1', variant_level=1)})], signature='(sa{sv})')}")
+                .arg(openWorkspaceKeys)));
+}
+
 void PortalMock::activate(const QString& session, const QString& id)
 {
     const QVariantList signalArguments {QVariant::fromValue(QDBusObjectPath(session)), id, QVariant::fromValue(qulonglong(0)), QVariantMap()};
     mockCall(QStringLiteral("EmitSignal"), {shortcutsInterface, QStringLiteral("Activated"), QStringLiteral("osta{sv}"), signalArguments});
+}
+
+void PortalMock::changeShortcut(const QString& session, const QString& id, const QString& trigger)
+{
+    // Through a method of the mock's: python builds the nested list the signal carries.
+    mockCall(QStringLiteral("AddMethod"), {shortcutsInterface, QStringLiteral("EmitChanged"), QString(), QString(), QStringLiteral("self.EmitSignal('%1', 'ShortcutsChanged', 'oa(sa{sv})', [dbus.ObjectPath('%2'), "
+                                                                                                                                   "[('%3', {'description': 'changed', 'trigger_description': dbus.String('%4', variant_level=1)})]])")
+                                                                                                                        .arg(shortcutsInterface, session, id, trigger)});
+    bus().call(QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, QStringLiteral("EmitChanged")));
 }
 
 int PortalMock::callCount(const QString& method)

@@ -1,6 +1,8 @@
 // The one main of every test executable: a QApplication (offscreen, or on the real X server for
 // the x11 executables, on the session's Xwayland for the wayland ones) and a fresh, empty
-// NORVELLE_HOME for every test.
+// NORVELLE_HOME for every test (and, in a Wayland session, the desktop portal afresh for every
+// test program).
+#include "support/FreshDesktopPortal.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -48,5 +50,8 @@ int main(int argc, char** argv)
         app->setQuitOnLastWindowClosed(false);
     }
     testing::UnitTest::GetInstance()->listeners().Append(new norvelle::test::TestHomeListener);
+#ifdef NORVELLE_TEST_WAYLAND
+    testing::UnitTest::GetInstance()->listeners().Append(new norvelle::test::FreshDesktopPortalListener);
+#endif
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include "account/SyncCredentialStore.h"
 #include "platform/UserDefaults.h"
 #include "support/LoopbackApiServer.h"
+#include "support/ProgramInstall.h"
 #include "support/TestHome.h"
 
 #include <QFile>
@@ -39,11 +40,8 @@ void startWithoutTheBuild(QProcess& process, const QString& program)
 TEST(InstalledProgramX11Test, TheProgramInstalledUnderAnyPrefixRunsWithoutItsBuildAndLoadsItsModuleToGoOnline)
 {
     const QString prefix = test::TestHomeListener::home() + "/installed";
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(QStringLiteral(NORVELLE_CMAKE_COMMAND), {"--install", NORVELLE_BUILD_DIR, "--prefix", prefix});
-    ASSERT_TRUE(install.waitForFinished(waitMs));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    const QString installFailure = test::installProgram(prefix);
+    ASSERT_TRUE(installFailure.isEmpty()) << installFailure.toStdString();
 
     // Signed in before: the launch goes online by itself to sync, with no sign-in of its own.
     test::LoopbackApiServer server;

@@ -5,6 +5,7 @@
 #include "clipboard/ClipboardMonitor.h"
 #include "platform/DataControlPasteboard.h"
 #include "platform/Pasteboard.h"
+#include "support/KeyboardLayout.h"
 #include "support/LogCapture.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
@@ -148,6 +149,24 @@ bool usesDataControl()
     return dynamic_cast<DataControlPasteboard*>(&Pasteboard::general());
 }
 
+// The log line saying which way the clipboard is followed, written once, when the program first
+// reaches the clipboard: before any test, whichever runs first.
+class FirstReachOfTheClipboard : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        LogCapture log;
+        Pasteboard::general();
+        wayLines() = log.messages().filter("The clipboard history follows the clipboard through");
+    }
+    static QStringList& wayLines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+};
+testing::Environment* const firstReach = testing::AddGlobalTestEnvironment(new FirstReachOfTheClipboard);
+
 } // namespace
 
 // Not a test of its own: a native password manager. It copies a password marked secret through
@@ -167,10 +186,9 @@ TEST(SecretNativeClipOwner, DISABLED_OffersAPasswordMarkedSecret)
 // it was copied: line breaks and all, non-ASCII letters and all.
 TEST_F(ClipboardWayland, ANativeCopyIsInTheHistoryWithItsTextExact)
 {
-    LogCapture log;
     ClipboardMonitor monitor;
     monitor.start();
-    const QStringList way = log.messages().filter("The clipboard history follows the clipboard through");
+    const QStringList way = FirstReachOfTheClipboard::wayLines();
     ASSERT_EQ(way.size(), 1) << "a log line says which way is used";
     std::printf("%s\n", qPrintable(way.first()));
     EXPECT_EQ(way.first().contains("data-control"), usesDataControl());
@@ -224,6 +242,24 @@ TEST_F(ClipboardWayland, OwnCopyBackIsPastedByNativeProgramsAndNotTakenAgain)
     EXPECT_EQ(monitor.items().size(), clips + 1);
 }
 
+// Our clip is served while the program's main thread is held (as it is while one of our windows
+// waits on the X clipboard): a native program reading it gets it whole meanwhile.
+TEST_F(ClipboardWayland, OurClipIsServedWhileTheMainThreadIsHeld)
+{
+    if (!usesDataControl()) {
+        GTEST_SKIP() << "without data-control our X windows serve the clipboard, on the main thread as in ClipboardX11";
+    }
+    ClipboardMonitor monitor;
+    monitor.start();
+    const QString text = QString::fromUtf8("served ✓ while busy\n") + QString(200'000, u'x');
+    monitor.copyToPasteboard(textClip(text), 0.22);
+
+    QProcess reader;
+    reader.start("wl-paste", {"--no-newline"});
+    ASSERT_TRUE(reader.waitForFinished(generous)) << "the clip was not served while the main thread waited";
+    EXPECT_TRUE(QString::fromUtf8(reader.readAllStandardOutput()) == text) << "the clip came changed";
+}
+
 // A copy made in one of our own windows (a note's text, through Qt's X clipboard) reaches native
 // programs, and the history takes it once, as it does in an X session.
 TEST_F(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnce)
@@ -236,8 +272,11 @@ TEST_F(ClipboardWayland, ACopyFromOurOwnWindowsReachesNativeProgramsAndIsKeptOnc
     // As a click would: the window manager makes it its active window, which XWayland's copies need.
     runProgram("xdotool", {"windowactivate", "--sync", QString::number(note.winId())});
     ASSERT_TRUE(waitUntil([&] { return note.isActiveWindow(); }, generous));
-    note.selectAll();
-    note.copy();
+    // Copied with the user's keys: the X selection is taken at the time of their key press, which
+    // no selection the compositor has seen since comes after. XWayland's keys are those of the
+    // last keyboard that typed, which may be a virtual one with a few keys: the user's has them all.
+    const KeyboardLayout wholeKeyboard("us");
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+a", "ctrl+c"}), 0);
     EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(wlPaste()) == QString::fromUtf8("from a note ✓"); }, generous));
     ASSERT_TRUE(waitUntil([&] { return newestIs(monitor, QString::fromUtf8("from a note ✓")) && !monitor.hasPendingCapture(); }, generous));
     const qsizetype clips = monitor.items().size();

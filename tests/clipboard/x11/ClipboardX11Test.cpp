@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -409,6 +410,50 @@ TEST(ClipboardX11, AnImageOfExtremeProportionsGetsItsThumbnailsAtASmallCost)
     EXPECT_EQ(rows.pixelColor(rowThumbnail + QPoint(0, -15)), QColor(255, 0, 0));
     EXPECT_EQ(rows.pixelColor(rowThumbnail), QColor(0, 255, 0));
     EXPECT_EQ(rows.pixelColor(rowThumbnail + QPoint(0, 15)), QColor(0, 0, 255));
+}
+
+// Six texts of 40 MB copied one after the other: the history keeps the newest three (each
+// holds 80 MB as UTF-16, and a fourth would pass its budget), and the process holds about
+// that, also once the strip has searched them all.
+TEST(ClipboardX11, LargeTextsKeepTheHistoryAndTheProcessWithinTheBudget)
+{
+    constexpr qsizetype textBytes = 40'000'000;
+    const long residentBefore = kilobytes("VmRSS:");
+    ClipboardMonitor monitor;
+    for (int copy = 1; copy <= 6; ++copy) {
+        QByteArray text = QByteArray("Copy ") + QByteArray::number(copy) + " ";
+        const QByteArray words = "Lorem Ipsum Dolor Sit Amet ";
+        while (text.size() < textBytes)
+            text += words;
+        text.truncate(textBytes);
+        text.back() = '.';
+        const qint64 before = Pasteboard::general().changeCount();
+        xclipCopy(text);
+        text = {};
+        ASSERT_TRUE(changeArrives(before));
+        ASSERT_TRUE(tickUntil(monitor, std::min(copy, 3))) << "copy " << copy;
+        ASSERT_TRUE(monitor.items().first().text.startsWith(QStringLiteral("Copy %1 ").arg(copy))) << "copy " << copy;
+    }
+    qint64 held = 0;
+    QStringList kept;
+    for (const ClipEntry& entry : monitor.items()) {
+        held += entry.heldBytes();
+        kept << entry.text.left(6);
+    }
+    EXPECT_EQ(kept, (QStringList {"Copy 6", "Copy 5", "Copy 4"}));
+    EXPECT_EQ(held, 3 * 2 * textBytes);
+    EXPECT_LE(held, ClipboardMonitor::historyBudgetBytes);
+
+    ClipboardStripView strip(monitor, {});
+    strip.resize(ClipboardStripView::stripWidth, 520);
+    strip.show();
+    strip.searchField()->setText(QStringLiteral("copy 4 lorem"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(strip.list()->entries().size(), 1);
+    EXPECT_TRUE(strip.list()->entries().first().text.startsWith(QStringLiteral("Copy 4 ")));
+    const long grownKilobytes = kilobytes("VmRSS:") - residentBefore;
+    EXPECT_LT(grownKilobytes, (ClipboardMonitor::historyBudgetBytes >> 10) + 64 * 1024)
+        << "resident memory grown, in kB, beyond the budget and a margin";
 }
 
 // A GTK editor offers its text under UTF8_STRING as it is, and with CRLF line ends under

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -109,4 +110,27 @@ TEST(KeystrokeSynthesizerKeymapX11, ChordPastesIntoATerminalAfterInsertMovedToAn
             return !frontmost || frontmost->window() != window.toULong();
         },
         waitMs));
+}
+
+// A keymap a typing tool left without Insert: nothing can be typed, and the user is told so
+// rather than left waiting for a paste that never comes.
+TEST_F(FocusedField, WithNoInsertKeyTheUserIsToldToPasteByHand)
+{
+    ASSERT_FALSE(synthesizer.modifiersHeld());
+    KeymapChange keymap;
+    ASSERT_TRUE(keymap.removeKeysym(XK_Insert));
+
+    synthesizer.postPaste();
+    const auto notice = [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (box && box->isVisible() && box->informativeText().contains("no Shift or Insert")) {
+                return box;
+            }
+        }
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return notice() != nullptr; }, waitMs)) << "the user was told nothing";
+    EXPECT_TRUE(field.text().isEmpty());
+    delete notice();
 }
