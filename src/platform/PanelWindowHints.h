@@ -15,6 +15,12 @@ public:
     // Stacks `window` in the floating panels' layer for this showing. Unlike Qt's hint, this
     // leaves the window as it is: Qt makes a window anew when its hint changes.
     static void keepAbove(QWidget& window);
+
+    // Keeps `window` on screen while another program is active. KWin hides the utility windows
+    // (Qt's type for a tool window) of a program with more than one window then, so there the
+    // panel is a normal window, kept out of the window switcher as a utility window is.
+    // Elsewhere it stays a utility window: that is what floats it in sway.
+    static void stayShownWhileOtherProgramsAreActive(QWidget& window);
 };
 
 } // namespace norvelle
