@@ -1,12 +1,12 @@
 #include "platform/PanelWindowHints.h"
 
-#include <QByteArray>
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -21,36 +21,27 @@ Display* displayOf(const QWidget& window)
     return x11 && window.isWindow() ? x11->display() : nullptr;
 }
 
-// The bytes of `property` of `window` as the window manager left them; empty when it is not there.
-QByteArray propertyBytes(Display* display, Window window, const char* property)
+// Whether the window manager lists `atom` among what it supports (_NET_SUPPORTED).
+bool windowManagerSupports(Display* display, const char* atom)
 {
     Atom type = None;
     int format = 0;
     unsigned long items = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    constexpr long longestName = 64;
-    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, longestName, False,
-            AnyPropertyType, &type, &format, &items, &remaining, &data)
+    constexpr long mostAtoms = 4096;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), 0,
+            mostAtoms, False, XA_ATOM, &type, &format, &items, &remaining, &data)
             != Success
         || !data) {
-        return {};
+        return false;
     }
+    const Atom wanted = XInternAtom(display, atom, False);
     // Xlib hands 32-bit items over as longs.
-    const int itemSize = format == 32 ? int(sizeof(long)) : format / 8;
-    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(items) * itemSize);
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    const bool found = format == 32 && std::find(atoms, atoms + items, wanted) != atoms + items;
     XFree(data);
-    return bytes;
-}
-
-// The name the window manager gives itself on its check window, "KWin" for KWin.
-QByteArray windowManagerName(Display* display)
-{
-    const QByteArray check = propertyBytes(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
-    if (check.size() != sizeof(long)) {
-        return {};
-    }
-    return propertyBytes(display, Window(*reinterpret_cast<const long*>(check.constData())), "_NET_WM_NAME");
+    return found;
 }
 
 void addStates(QWidget& window, std::initializer_list<const char*> names)
@@ -85,7 +76,7 @@ void PanelWindowHints::keepAbove(QWidget& window)
 void PanelWindowHints::stayShownWhileOtherProgramsAreActive(QWidget& window)
 {
     Display* display = displayOf(window);
-    if (!display || windowManagerName(display) != "KWin") {
+    if (!display || !windowManagerSupports(display, "_KDE_NET_WM_STATE_SKIP_SWITCHER")) {
         return;
     }
     Atom normal = XInternAtom(display, "_NET_WM_WINDOW_TYPE_NORMAL", False);
