@@ -19,8 +19,9 @@ class SyncCredentialStore;
 // What the application delegate starts, stops and calls on: the process-wide services in the
 // program, stand-ins in tests.
 struct AppServices {
-    // The note store: opened first at launch, migrated after the crash report, saved last.
-    // Opening the store says why it failed; the launch then explains it to the user.
+    // The note store: opened first at launch, migrated after the crash report (which also puts
+    // back the notes the last run could not save), saved last. Opening the store says why it
+    // failed; the launch then explains it to the user.
     std::function<std::optional<ObjectStoreError>()> openNoteStore;
     std::function<void(const ObjectStoreError&)> explainUnopenableStore;
     std::function<void()> migrateNotes;

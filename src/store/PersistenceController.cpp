@@ -5,6 +5,7 @@
 #include "platform/SystemLog.h"
 #include "store/ClipItem.h"
 #include "store/StickyNote.h"
+#include "store/UnsavedNotesRecovery.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,10 +107,20 @@ ObjectStore& PersistenceController::container()
 
 PersistenceController::~PersistenceController() = default;
 
-void PersistenceController::save()
+void PersistenceController::save(Unsaved unsaved)
 {
-    if (!viewContext().hasChanges()) {
+    if (!viewContext().hasChanges() || !viewContext().save()) {
         return;
+    }
+    // Kept first: a logout ends the program after a few seconds, whether or not the wait below
+    // is over.
+    bool keptAside = false;
+    if (unsaved == Unsaved::keptAside) {
+        const std::optional<QString> failure = UnsavedNotesRecovery::keep(viewContext());
+        keptAside = !failure;
+        if (failure) {
+            logger().error(QStringLiteral("The unsaved notes could not be kept aside: ") + *failure);
+        }
     }
     // The last save as the program ends: no window is left to answer, and a lock another program
     // holds for a moment must not cost what was typed.
@@ -117,9 +128,14 @@ void PersistenceController::save()
     connection.setLockWaitMs(SqliteConnection::defaultLockWaitMs);
     const std::optional<ObjectStoreError> error = viewContext().save();
     connection.setLockWaitMs(ObjectStore::viewContextLockWaitMs);
-    if (error) {
-        logger().error(QStringLiteral("The notes could not be saved: ") + error->localizedDescription());
+    if (!error) {
+        if (keptAside) {
+            UnsavedNotesRecovery::discard();
+        }
+        return;
     }
+    logger().error(QStringLiteral("The notes could not be saved: ") + error->localizedDescription()
+        + (keptAside ? QStringLiteral("; they were kept in ") + UnsavedNotesRecovery::path() : QString()));
 }
 
 const ObjectModel& PersistenceController::model()

@@ -48,10 +48,14 @@ public:
     ObjectStore& container();
     ObjectContext& viewContext() { return container().viewContext(); }
 
+    // What becomes of the changes when the last save cannot write them.
+    enum class Unsaved { keptAside,
+        dropped };
     // Saves the view context when it has changes, as the program ends: it waits a few seconds
-    // for a lock another program holds. A failure is logged only; the changes stay in the
-    // context for the next save.
-    void save();
+    // for a lock another program holds. Before that wait the unsaved notes go to
+    // UnsavedNotesRecovery's file, unless the user chose to drop them; it is removed again when
+    // the save goes through. A failure is logged only; the changes stay in the context.
+    void save(Unsaved unsaved = Unsaved::keptAside);
 
     // Where the files a failed load moved aside went (empty when the store loaded at once).
     QStringList filesSetAside() const { return m_filesSetAside; }

@@ -403,6 +403,52 @@ TEST(ProcessLife, WhatIsTypedWhileAnotherProgramHoldsTheStoreIsSavedOnceItLetsGo
     EXPECT_EQ(notes.front()->plainText(), "draftXheldY");
 }
 
+// A logout sends the termination signal and does not wait long: what the store would not take is
+// kept in a file only the user may read, and the next launch puts it back and says so once.
+TEST(ProcessLife, WhatIsTypedWhileTheStoreIsHeldOutlivesTheTerminationSignalAndComesBackAtTheNextLaunch)
+{
+    const QString kept = norvelle::PersistenceController::storeDirectory() + QStringLiteral("/Norvelle.unsaved.json");
+    {
+        norvelle::test::ExclusiveTransaction other(norvelle::PersistenceController::storePath());
+        RunningProgram program;
+        ASSERT_TRUE(program.process().waitForStarted(waitMs));
+        ASSERT_TRUE(norvelle::test::waitUntil([&] { return program.isListening(); }, waitMs));
+        newStickyWithText(QStringLiteral("draft"));
+        ASSERT_TRUE(other.hold()) << "the sqlite3 shell could not hold the store";
+        xdotool({"type", "--delay", "20", " held"});
+        ASSERT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("draft held")) == 1; }, waitMs));
+
+        ::kill(static_cast<pid_t>(program.process().processId()), SIGTERM);
+        ASSERT_TRUE(program.process().waitForFinished(waitMs));
+        EXPECT_EQ(program.process().exitCode(), 0);
+        ASSERT_TRUE(QFileInfo::exists(kept));
+        EXPECT_EQ(QFileInfo(kept).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+            QFile::Permissions());
+    }
+    {
+        RunningProgram relaunched;
+        ASSERT_TRUE(relaunched.process().waitForStarted(waitMs));
+        // The notice, next to the workspace that opens too (no tray here) with the same name.
+        EXPECT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("Norvelle")) == 2; }, waitMs));
+        EXPECT_FALSE(QFileInfo::exists(kept));
+        ::kill(static_cast<pid_t>(relaunched.process().processId()), SIGTERM);
+        ASSERT_TRUE(relaunched.process().waitForFinished(waitMs));
+    }
+    {
+        norvelle::PersistenceController store;
+        const auto notes = store.viewContext().fetch(norvelle::StickyNote::fetchRequest());
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes.front()->plainText(), "draft held");
+    }
+    // Told once: the next launch has nothing to say.
+    RunningProgram again;
+    ASSERT_TRUE(again.process().waitForStarted(waitMs));
+    ASSERT_TRUE(norvelle::test::waitUntil([&] { return again.isListening(); }, waitMs));
+    ASSERT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("Norvelle")) == 1; }, waitMs));
+    QThread::msleep(1500);
+    EXPECT_EQ(windowsTitled(QStringLiteral("Norvelle")), 1);
+}
+
 TEST(ProcessLife, AFileSizeLimitReachedWhileTypingIsToldAsAFullDiskAndTheTextIsSavedOnceLifted)
 {
     RunningProgram program;
