@@ -37,6 +37,18 @@ KeystrokeSynthesizing* sessionKeystrokes()
     return &keystrokes;
 }
 
+// The store's saves are watched from now on; what its load set aside is told.
+void storeOpened(PersistenceController& store)
+{
+    NoteSaveFailureNotice::watch(store.viewContext());
+    if (!store.filesSetAside().isEmpty()) {
+        MainQueue::async([kept = store.filesSetAside().constFirst()] { LaunchNotices::tellNoteStoreSetAside(kept); });
+    }
+    if (!store.companionsSetAside().isEmpty()) {
+        MainQueue::async([kept = store.companionsSetAside()] { LaunchNotices::tellNoteStoreCompanionsSetAside(kept); });
+    }
+}
+
 // What the last run kept aside goes back into its notes, and on to sync like any change here.
 void putBackUnsavedNotes(ObjectContext& context)
 {
@@ -61,15 +73,17 @@ AppServices AppServices::live()
     services.openNoteStore = [] {
         PersistenceController& store = PersistenceController::shared();
         if (!store.loadError()) {
-            NoteSaveFailureNotice::watch(store.viewContext());
-        }
-        if (!store.filesSetAside().isEmpty()) {
-            MainQueue::async([kept = store.filesSetAside().constFirst()] { LaunchNotices::tellNoteStoreSetAside(kept); });
-        }
-        if (!store.companionsSetAside().isEmpty()) {
-            MainQueue::async([kept = store.companionsSetAside()] { LaunchNotices::tellNoteStoreCompanionsSetAside(kept); });
+            storeOpened(store);
         }
         return store.loadError();
+    };
+    services.reopenNoteStore = [] {
+        PersistenceController& store = PersistenceController::shared();
+        if (!store.loadAgain(ObjectStore::viewContextLockWaitMs)) {
+            return false;
+        }
+        storeOpened(store);
+        return true;
     };
     services.explainUnopenableStore = [](const ObjectStoreError& error) {
         LaunchNotices::explainUnopenableStore(error, PersistenceController::storePath());

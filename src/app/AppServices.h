@@ -24,6 +24,9 @@ struct AppServices {
     // failed; the launch then explains it to the user.
     std::function<std::optional<ObjectStoreError>()> openNoteStore;
     std::function<void(const ObjectStoreError&)> explainUnopenableStore;
+    // After an open that failed with an error that may pass (Code::Unavailable: another program
+    // held the store): tries again, waiting no longer than a save does; true once it is open.
+    std::function<bool()> reopenNoteStore;
     std::function<void()> migrateNotes;
     std::function<void()> saveNoteStore;
     // Reports the crash of the previous run, then installs the crash signal handlers.

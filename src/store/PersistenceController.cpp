@@ -28,25 +28,43 @@ const SystemLog& logger()
     std::abort();
 }
 
-std::unique_ptr<ObjectStore> openStore(const QString& path, std::optional<ObjectStoreError>& error)
+std::unique_ptr<ObjectStore> openStore(const QString& path, std::optional<ObjectStoreError>& error, int lockWaitMs)
 {
     if (path != ObjectStore::inMemoryPath && !AppPaths::ensureDirectory(PersistenceController::storeDirectory())) {
         error = ObjectStoreError(ObjectStoreError::Code::CannotOpen,
             QStringLiteral("The folder %1 cannot be created").arg(PersistenceController::storeDirectory()));
         return nullptr;
     }
-    return ObjectStore::open(path, PersistenceController::model(), error);
+    return ObjectStore::open(path, PersistenceController::model(), error, lockWaitMs);
 }
 
 } // namespace
 
 PersistenceController& PersistenceController::shared()
 {
-    static PersistenceController controller(false);
+    static PersistenceController controller(false, launchLockWaitMs);
     return controller;
 }
 
-PersistenceController::PersistenceController(bool inMemory)
+PersistenceController::PersistenceController(bool inMemory, int lockWaitMs)
+{
+    load(inMemory, lockWaitMs);
+}
+
+bool PersistenceController::loadAgain(int lockWaitMs)
+{
+    if (m_container) {
+        return true;
+    }
+    if (!mayLoadLater()) {
+        return false;
+    }
+    m_loadError.reset();
+    load(false, lockWaitMs);
+    return bool(m_container);
+}
+
+void PersistenceController::load(bool inMemory, int lockWaitMs)
 {
     std::optional<ObjectStoreError> error;
     // Once, before anything else: the checks, the companions and the files set aside are all
@@ -64,7 +82,7 @@ PersistenceController::PersistenceController(bool inMemory)
         logger().error(QStringLiteral("Files beside the note store that were not regular files were moved aside to: ")
             + m_companionsSetAside.join(", "));
     }
-    m_container = openStore(path, error);
+    m_container = openStore(path, error, lockWaitMs);
     if (m_container) {
         return;
     }
@@ -88,7 +106,7 @@ PersistenceController::PersistenceController(bool inMemory)
         }
         logger().error(QStringLiteral("The note store files were moved aside to: ") + m_filesSetAside.join(", "));
     }
-    m_container = openStore(path, error);
+    m_container = openStore(path, error, lockWaitMs);
     if (!m_container) {
         m_loadError = error;
         logger().fault(QStringLiteral("The note store cannot be opened: ") + error->localizedDescription());
