@@ -90,8 +90,9 @@ AppServices AppServices::live()
     };
     services.migrateNotes = [] {
         ObjectContext& context = PersistenceController::shared().viewContext();
-        NoteMigrationService::shared().migrate(context);
+        // First: the migration completes a note that comes back without its title.
         putBackUnsavedNotes(context);
+        NoteMigrationService::shared().migrate(context);
         // Once the launch has shown what it shows: with thousands of keys this takes a few ms.
         MainQueue::asyncAfter(tidyDelay, [] { StickyWindowKeys::dropThoseOfMissingNotes(PersistenceController::shared().container()); });
     };

@@ -103,9 +103,13 @@ bool putBack(ObjectContext& context, const QJsonObject& entry, QStringList& rest
     std::shared_ptr<StickyNote> note = context.existingObject<StickyNote>(entry.value(QStringLiteral("uri")).toString());
     if (!note) {
         // Never saved, or gone since: a new note keeps the text.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
         note = StickyNote::insert(context);
         note->setId(QUuid::createUuid());
-        note->setCreatedAt(QDateTime::currentDateTimeUtc());
+        note->setCreatedAt(now);
+        note->setUpdatedAt(now);
+        note->setVersion(1);
+        note->setUpdatedBy(QStringLiteral("local-device"));
     }
     bool whole = true;
     const EntityDescription& entity = StickyNote::entity();
