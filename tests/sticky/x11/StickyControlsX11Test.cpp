@@ -87,6 +87,20 @@ void pressKeys(const QString& keys)
     test::xdotool(QStringList {"key", "--clearmodifiers"} + keys.split(u' '));
 }
 
+// A file another program wrote, from tests/rtf/fixtures.
+QByteArray rtfFixture(const QString& name)
+{
+    QFile file(QDir(QStringLiteral(NORVELLE_RTF_FIXTURES)).filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+// What the clipboard offers another program under `type`.
+QString offeredAs(const QString& type)
+{
+    return QString::fromUtf8(test::runProgram("xclip", {"-o", "-selection", "clipboard", "-t", type}));
+}
+
 class StickyControlsX11Test : public testing::Test {
 protected:
     PersistenceController store {true};
@@ -943,10 +957,10 @@ TEST_F(StickyControlsX11Test, TextTypedInANewNoteIsCopiedAtTheSizeItShowsIntoAno
     ASSERT_TRUE(test::waitUntil([] { return QGuiApplication::clipboard()->text() == "T\nalpha\nbeta"; }, waitMs));
 
     // What another program is given.
-    const QString html = QString::fromUtf8(test::runProgram("xclip", {"-o", "-selection", "clipboard", "-t", "text/html"}));
+    const QString html = offeredAs("text/html");
     EXPECT_TRUE(html.contains("font-size:14px")) << html.toStdString();
     EXPECT_FALSE(html.contains("font-size:9")) << html.toStdString();
-    const QString rtf = QString::fromUtf8(test::runProgram("xclip", {"-o", "-selection", "clipboard", "-t", "text/rtf"}));
+    const QString rtf = offeredAs("text/rtf");
     EXPECT_TRUE(rtf.contains("\\fs28")) << rtf.toStdString();
     EXPECT_FALSE(rtf.contains("\\fs18")) << rtf.toStdString();
 
@@ -1033,17 +1047,12 @@ TEST_F(StickyControlsX11Test, ALongTablePastedIsStoredInProportionToItsText)
 // tests/rtf/fixtures): two lists, the second nested, a link, two headings and an Arabic paragraph.
 TEST_F(StickyControlsX11Test, ListsLinksHeadingsAndRightToLeftTextPastedFromOtherProgramsStayInTheNoteAndEveryCopy)
 {
-    const auto fixture = [](const QString& name) {
-        QFile file(QDir(QStringLiteral(NORVELLE_RTF_FIXTURES)).filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        return file.readAll();
-    };
     const QString arabic = QString::fromUtf8("مرحبا بالعالم");
     const QString pasted = "Bread\nSteps\n1. Preheat\n2. Mix\n3. Bake\n\u2022 Flour\n\t\u2022 Rye\n\u2022 Water\nSee the recipe online.\n" + arabic;
     const QString address = QStringLiteral("https://example.com/bread");
     for (const auto& [type, name] : {std::pair {"text/html", "chromium-clipboard.html"}, std::pair {"text/rtf", "libreoffice-clipboard.rtf"}}) {
         SCOPED_TRACE(name);
-        copyInAnotherProgram(type, fixture(name));
+        copyInAnotherProgram(type, rtfFixture(name));
         ASSERT_FALSE(HasFatalFailure());
         open("Recipe");
         ASSERT_FALSE(HasFatalFailure());
@@ -1078,15 +1087,63 @@ TEST_F(StickyControlsX11Test, ListsLinksHeadingsAndRightToLeftTextPastedFromOthe
 
         pressKeys("ctrl+a ctrl+c");
         ASSERT_TRUE(test::waitUntil([] { return QGuiApplication::clipboard()->text().startsWith("Recipe\nBread"); }, waitMs));
-        const auto offered = [](const char* as) {
-            return QString::fromUtf8(test::runProgram("xclip", {"-o", "-selection", "clipboard", "-t", as}));
-        };
-        EXPECT_TRUE(offered("UTF8_STRING").contains("3. Bake\n\u2022 Flour\n\t\u2022 Rye")) << offered("UTF8_STRING").toStdString();
-        const QString html = offered("text/html");
+        EXPECT_TRUE(offeredAs("UTF8_STRING").contains("3. Bake\n\u2022 Flour\n\t\u2022 Rye")) << offeredAs("UTF8_STRING").toStdString();
+        const QString html = offeredAs("text/html");
         EXPECT_TRUE(html.contains("href=\"" + address + "\"")) << html.toStdString();
         EXPECT_TRUE(html.contains("dir='rtl'") || html.contains("dir=\"rtl\"")) << html.toStdString();
-        const QString rtf = offered("text/rtf");
+        const QString rtf = offeredAs("text/rtf");
         EXPECT_TRUE(rtf.contains("HYPERLINK \"" + address + "\"")) << rtf.toStdString();
         EXPECT_TRUE(rtf.contains("\\rtlpar")) << rtf.toStdString();
     }
+}
+
+// Writer's alignments are sides of the page, also in a right-to-left paragraph: pasted, each
+// paragraph shows on the side it had there, and a copy gives each the side it shows on.
+TEST_F(StickyControlsX11Test, RightToLeftParagraphsPastedFromWriterKeepTheirSideInTheNoteAndItsCopies)
+{
+    copyInAnotherProgram("text/rtf", rtfFixture("libreoffice-alignment.rtf"));
+    ASSERT_FALSE(HasFatalFailure());
+    open("Sides");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(putCaretAtEnd());
+    pressKeys("Return ctrl+v");
+    ASSERT_TRUE(test::waitUntil([&] { return sticky->note()->plainText().contains("English plain"); }, waitMs))
+        << sticky->note()->plainText().toStdString();
+
+    // The side of the page a paragraph's first and last characters are nearer to.
+    const auto shownSide = [&](const QString& needle) {
+        const QTextBlock block = textView().document()->find(needle).block();
+        QTextCursor start(block);
+        QTextCursor end(block);
+        end.movePosition(QTextCursor::EndOfBlock);
+        const int a = textView().cursorRect(start).center().x();
+        const int b = textView().cursorRect(end).center().x();
+        return std::min(a, b) < textView().viewport()->width() - std::max(a, b) ? Qt::AlignLeft : Qt::AlignRight;
+    };
+    const QString right = QString::fromUtf8("שלום לימין");
+    const QString left = QString::fromUtf8("שלום לשמאל");
+    const QString unaligned = QString::fromUtf8("שלום טבעי");
+    EXPECT_EQ(shownSide(right), Qt::AlignRight);
+    EXPECT_EQ(shownSide(left), Qt::AlignLeft);
+    EXPECT_EQ(shownSide(unaligned), Qt::AlignRight);
+    EXPECT_EQ(shownSide("English right"), Qt::AlignRight);
+    EXPECT_EQ(shownSide("Sides"), Qt::AlignLeft);
+
+    pressKeys("ctrl+a ctrl+c");
+    ASSERT_TRUE(test::waitUntil([] { return QGuiApplication::clipboard()->text().startsWith("Sides\n"); }, waitMs));
+    // The RTF paragraph holding `word`, from its \\pard on.
+    const QString rtf = offeredAs("text/rtf");
+    const auto rtfParagraphOf = [&](const QString& word) {
+        QString escaped;
+        for (const QChar c : word)
+            escaped += c.unicode() < 128 ? QString(c) : QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+        const QStringList paragraphs = rtf.split(QRegularExpression(R"(\\par(?![a-z]))"));
+        const auto found = std::find_if(paragraphs.cbegin(), paragraphs.cend(), [&](const QString& p) { return p.contains(escaped); });
+        return found == paragraphs.cend() ? QString() : found->trimmed();
+    };
+    for (const auto& [word, words] : {std::pair {"לימין", "\\pard\\qr"}, std::pair {"לשמאל", "\\pard\\ql"}, std::pair {"טבעי", "\\pard\\qr"}}) {
+        const QString paragraph = rtfParagraphOf(QString::fromUtf8(word));
+        EXPECT_TRUE(paragraph.startsWith(words) && paragraph.contains("\\rtlpar")) << word << ": " << paragraph.toStdString();
+    }
+    EXPECT_TRUE(rtfParagraphOf("English right").startsWith("\\pard\\qr")) << rtf.toStdString();
 }
