@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTimer>
 
 #include <algorithm>
@@ -72,6 +73,17 @@ void dropParagraphsAddedAfterTables(QTextDocument& document)
         cursor.setBlockCharFormat(next.charFormat());
         cursor.deleteChar();
     }
+}
+
+// The HTML of a copy. Qt writes a document whose root frame is not a plain one (ours is marked
+// as the body's) as a one-cell table around all of it, and a web page pasting that would keep
+// everything, and what is typed after it, in that cell: the copy's frame goes plain first.
+QString offeredHtml(QTextDocument& document)
+{
+    QTextFrameFormat plain;
+    plain.setMargin(document.documentMargin());
+    document.rootFrame()->setFrameFormat(plain);
+    return document.toHtml();
 }
 
 } // namespace
@@ -132,7 +144,7 @@ QMimeData* StickyTextView::createMimeDataFromSelection() const
     // A selection of placeholders alone has no text to offer as HTML either.
     if (const std::unique_ptr<QTextDocument> kept = decodeRichTextData(body.value_or(QByteArray()))) {
         kept->setDefaultFont(copied.defaultFont());
-        data->setHtml(kept->toHtml());
+        data->setHtml(offeredHtml(*kept));
     }
     data->setText(plainTextOf(copied));
     return data;

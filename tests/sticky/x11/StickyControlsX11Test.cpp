@@ -992,6 +992,13 @@ TEST_F(StickyControlsX11Test, ATableCopiedIntoAnotherNoteComesBackAsItWas)
     ASSERT_TRUE(test::waitUntil([] { return QGuiApplication::clipboard()->text().startsWith("Rota"); }, waitMs));
 
     const QByteArray html = test::runProgram("xclip", {"-o", "-selection", "clipboard", "-t", "text/html"});
+    // A web page given it holds the note's lines and its table, and no table around them all:
+    // what follows the table there stays out of it.
+    const QString page = QString::fromUtf8(html);
+    EXPECT_EQ(page.count("<table"), 1) << html.toStdString();
+    EXPECT_FALSE(page.contains("-qt-table-type")) << html.toStdString();
+    EXPECT_LT(page.indexOf("Rota"), page.indexOf("<table")) << html.toStdString();
+    EXPECT_GT(page.indexOf("tail"), page.indexOf("</table>")) << html.toStdString();
 
     open(QString());
     ASSERT_FALSE(HasFatalFailure());
