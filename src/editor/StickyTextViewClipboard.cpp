@@ -1,6 +1,7 @@
 // What a paste or drop brings in (only what a note can hold) and what a copy takes out.
 #include "editor/StickyTextView.h"
 
+#include "editor/CopiedHtml.h"
 #include "editor/FlatParagraphs.h"
 #include "editor/LongLineWrap.h"
 #include "editor/LongParagraphSplit.h"
@@ -16,7 +17,6 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
-#include <QTextFrame>
 #include <QTimer>
 
 #include <algorithm>
@@ -73,17 +73,6 @@ void dropParagraphsAddedAfterTables(QTextDocument& document)
         cursor.setBlockCharFormat(next.charFormat());
         cursor.deleteChar();
     }
-}
-
-// The HTML of a copy. Qt writes a document whose root frame is not a plain one (ours is marked
-// as the body's) as a one-cell table around all of it, and a web page pasting that would keep
-// everything, and what is typed after it, in that cell: the copy's frame goes plain first.
-QString offeredHtml(QTextDocument& document)
-{
-    QTextFrameFormat plain;
-    plain.setMargin(document.documentMargin());
-    document.rootFrame()->setFrameFormat(plain);
-    return document.toHtml();
 }
 
 } // namespace
@@ -144,7 +133,7 @@ QMimeData* StickyTextView::createMimeDataFromSelection() const
     // A selection of placeholders alone has no text to offer as HTML either.
     if (const std::unique_ptr<QTextDocument> kept = decodeRichTextData(body.value_or(QByteArray()))) {
         kept->setDefaultFont(copied.defaultFont());
-        data->setHtml(offeredHtml(*kept));
+        data->setHtml(CopiedHtml::of(*kept));
     }
     data->setText(plainTextOf(copied));
     return data;

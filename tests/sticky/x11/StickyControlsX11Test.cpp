@@ -1153,4 +1153,33 @@ TEST_F(StickyControlsX11Test, RightToLeftParagraphsPastedFromWriterKeepTheirSide
         EXPECT_TRUE(paragraph.startsWith(words) && paragraph.contains("\\rtlpar")) << word << ": " << paragraph.toStdString();
     }
     EXPECT_TRUE(rtfParagraphOf("English right").startsWith("\\pard\\qr")) << rtf.toStdString();
+
+    // A web page is given the same sides, and so is a note that takes the HTML alone.
+    const QString html = offeredAs("text/html");
+    // The side a page shows the paragraph holding `text` on: its align attribute, else the start
+    // of its direction.
+    const auto pageSide = [&](const QString& text) {
+        const qsizetype start = html.lastIndexOf("<p", html.indexOf(text));
+        const QString tag = html.mid(start, html.indexOf(u'>', start) - start);
+        if (tag.contains("align=\"left\""))
+            return Qt::AlignLeft;
+        return tag.contains("align=\"right\"") || tag.contains("dir='rtl'") ? Qt::AlignRight : Qt::AlignLeft;
+    };
+    EXPECT_EQ(pageSide(right), Qt::AlignRight) << html.toStdString();
+    EXPECT_EQ(pageSide(left), Qt::AlignLeft) << html.toStdString();
+    EXPECT_EQ(pageSide(unaligned), Qt::AlignRight) << html.toStdString();
+    EXPECT_EQ(pageSide("English right"), Qt::AlignRight) << html.toStdString();
+    EXPECT_EQ(pageSide("English plain"), Qt::AlignLeft) << html.toStdString();
+    copyInAnotherProgram("text/html", html.toUtf8());
+    ASSERT_FALSE(HasFatalFailure());
+    open("From a page");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(putCaretAtEnd());
+    pressKeys("Return ctrl+v");
+    ASSERT_TRUE(test::waitUntil([&] { return sticky->note()->plainText().contains("English plain"); }, waitMs))
+        << sticky->note()->plainText().toStdString();
+    EXPECT_EQ(shownSide(right), Qt::AlignRight);
+    EXPECT_EQ(shownSide(left), Qt::AlignLeft);
+    EXPECT_EQ(shownSide(unaligned), Qt::AlignRight);
+    EXPECT_EQ(shownSide("English right"), Qt::AlignRight);
 }
