@@ -103,7 +103,7 @@ void StickyTextView::insertFromMimeData(const QMimeData* source)
     if (!caret) {
         // A note keeps no pictures: a clip with nothing else would otherwise paste nothing, unsaid.
         if (offersImage(*source))
-            UserNotice::tell(imagePasteTopic, QStringLiteral("A note can't hold images."),
+            UserNotice::answer(*this, imagePasteTopic, QStringLiteral("A note can't hold images."),
                 QStringLiteral("The image was not pasted: notes keep text and its formatting only."));
         return;
     }

@@ -35,6 +35,7 @@
 #include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
+#include "ui/DialogsAbovePanels.h"
 #include "ui/KeyboardFocusMark.h"
 #include "ui/UserNotice.h"
 
@@ -85,6 +86,21 @@ QByteArray pngPicture()
 void pressKeys(const QString& keys)
 {
     test::xdotool(QStringList {"key", "--clearmodifiers"} + keys.split(u' '));
+}
+
+// Whether the window manager stacks window `upper` above window `lower`.
+bool isStackedAbove(WId upper, WId lower)
+{
+    const QString stacking = QString::fromLatin1(test::runProgram("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}));
+    const QStringList ids = stacking.section(u'#', 1).split(u',', Qt::SkipEmptyParts);
+    qsizetype upperAt = -1;
+    qsizetype lowerAt = -1;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const WId id = ids[i].trimmed().toULongLong(nullptr, 16);
+        upperAt = id == upper ? i : upperAt;
+        lowerAt = id == lower ? i : lowerAt;
+    }
+    return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
 }
 
 // A file another program wrote, from tests/rtf/fixtures.
@@ -724,10 +740,14 @@ TEST(PictureClipOwner, DISABLED_OffersAPictureWithItsText)
     QEventLoop().exec();
 }
 
-TEST_F(StickyControlsX11Test, AnImagePastedAloneIsRefusedWithAWordAndOneWithTextGivesItsText)
+TEST_F(StickyControlsX11Test, AnImagePastedAloneIsRefusedByANoticeInFrontWithTheKeyboardAndOneWithTextGivesItsText)
 {
+    keepDialogsAbovePanels();
     copyInAnotherProgram("image/png", pngPicture());
     ASSERT_FALSE(HasFatalFailure());
+    open("Another note");
+    ASSERT_FALSE(HasFatalFailure());
+    StickyWindowController* other = sticky;
     open("Figures");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(putCaretAtEnd());
@@ -740,16 +760,32 @@ TEST_F(StickyControlsX11Test, AnImagePastedAloneIsRefusedWithAWordAndOneWithText
         waitMs))
         << "the paste said nothing";
     EXPECT_FALSE(notice->frameGeometry().intersects(sticky->panel()->frameGeometry()));
-    // A second paste tells it in the same box, and the note keeps the keyboard.
-    pressKeys("ctrl+v");
-    pressKeys("space o k");
-    EXPECT_TRUE(test::waitUntil([&] { return sticky->note()->plainText() == "Figures ok"; }, waitMs))
-        << sticky->note()->plainText().toStdString();
+    // It has the keyboard, so Tab and Return reach its button; the note stays below it when
+    // clicked, and has the keyboard back once it is closed.
+    const auto hasTheKeyboard = [](const QWidget* window) {
+        return window->isActiveWindow() && test::xdotoolOutput({"getwindowfocus"}).toULongLong() == window->winId();
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return hasTheKeyboard(notice); }, waitMs)) << "the notice has no keyboard";
+    // Another note moved over it and clicked where the notice leaves it bare.
+    QWidget* otherNote = other->panel();
+    otherNote->move(notice->frameGeometry().topLeft() - QPoint(40, 40));
+    ASSERT_TRUE(test::waitUntil([&] { return otherNote->frameGeometry().intersects(notice->frameGeometry()); }, waitMs));
+    clickAt(otherNote->frameGeometry().bottomRight() + QPoint(-20, -120));
+    ASSERT_TRUE(test::waitUntil([&] { return otherNote->isActiveWindow(); }, waitMs));
+    EXPECT_TRUE(test::waitUntil([&] { return isStackedAbove(notice->winId(), otherNote->winId()); }, waitMs));
+    clickOn(&textView());
+    EXPECT_TRUE(test::waitUntil([&] { return hasTheKeyboard(notice); }, waitMs));
+    EXPECT_TRUE(isStackedAbove(notice->winId(), sticky->panel()->winId()));
     int boxes = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
         boxes += qobject_cast<QMessageBox*>(window) && window->isVisible();
     EXPECT_EQ(boxes, 1);
-    notice->close();
+    pressKeys("Tab Return");
+    ASSERT_TRUE(test::waitUntil([&] { return !notice || !notice->isVisible(); }, waitMs)) << "Return did not close it";
+    ASSERT_TRUE(test::waitUntil([&] { return hasTheKeyboard(sticky->panel()) && textView().hasFocus(); }, waitMs));
+    pressKeys("space o k");
+    EXPECT_TRUE(test::waitUntil([&] { return sticky->note()->plainText() == "Figures ok"; }, waitMs))
+        << sticky->note()->plainText().toStdString();
 
     QProcess owner;
     owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
