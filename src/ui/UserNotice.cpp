@@ -122,7 +122,9 @@ void UserNotice::answer(QWidget& asker, const QString& topic, const QString& tex
     if (!shown) {
         keepClearOfTheActiveWindow(box);
         new BoxStaysInFront(*window, box);
-        QObject::connect(&box, &QDialog::finished, &asker, [&asker] {
+        // Only once the box is gone: a request made as it closes can reach the window manager
+        // while it still hands the keyboard of the window to its dialog, and then gets lost.
+        QObject::connect(&box, &QObject::destroyed, &asker, [&asker] {
             asker.window()->activateWindow();
             asker.setFocus(Qt::OtherFocusReason);
         });
