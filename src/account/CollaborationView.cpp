@@ -222,7 +222,7 @@ void CollaborationView::inviteCollaborator()
     const QString permission = m_permission->currentText();
     ensureShareLink(*note);
     note->setPermissions(permission);
-    note->setUpdatedAt(QDateTime::currentDateTimeUtc());
+    note->setUpdatedAt(note->changeDate(QDateTime::currentDateTimeUtc()));
     note->setVersion(note->version() + 1);
     // A failed save keeps the changes in the context for the next save; nothing to tell the user.
     static_cast<void>(note->managedObjectContext()->save());

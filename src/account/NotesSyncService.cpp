@@ -45,13 +45,15 @@ constexpr qsizetype notesLookedUpTogether = 128;
 // reply's memory goes back a step at a time instead of in one long free at the end. The
 // context's followers (the workspace's lists) take the steps in once, when these are gone.
 struct NotesSyncService::PendingNotes {
-    explicit PendingNotes(ObjectContext& context)
+    PendingNotes(ObjectContext& context, quint64 changesWhenSent)
         : underWay(context)
+        , changesWhenSent(changesWhenSent)
     {
     }
 
     std::array<QList<SyncPOSTResponse::RemoteNoteDTO>, 2> lists;
     ObjectContext::SteppedChange underWay;
+    quint64 changesWhenSent;
     size_t list = 0;
     qsizetype next = 0;
 
@@ -128,7 +130,8 @@ void NotesSyncService::syncNow(PullDone done)
         return;
     }
     const qint64 since = storedSinceVersion();
-    exchange(since, {}, [this, since, finish](ServiceResult<SyncPOSTResponse> result) {
+    const quint64 changesWhenSent = m_changesSoFar;
+    exchange(since, {}, [this, since, changesWhenSent, finish](ServiceResult<SyncPOSTResponse> result) {
         if (const ServiceError* error = std::get_if<ServiceError>(&result)) {
             m_tracker.track(QStringLiteral("sync_pull_failed"), {{QStringLiteral("error"), error->debugDescription()}});
             finish(*error);
@@ -136,17 +139,19 @@ void NotesSyncService::syncNow(PullDone done)
         }
         SyncPOSTResponse& response = std::get<SyncPOSTResponse>(result);
         const qsizetype outgoing = response.outgoing.size();
-        applySyncResponse(std::move(response.applied.applied), std::move(response.outgoing), [this, since, finish, outgoing](bool saved) {
-            if (!saved) {
-                const ServiceError notSaved = ServiceError::of(ServiceError::Kind::notesNotSaved);
-                m_tracker.track(QStringLiteral("sync_pull_failed"), {{QStringLiteral("error"), notSaved.debugDescription()}});
-                finish(notSaved);
-                return;
-            }
-            m_tracker.track(QStringLiteral("sync_pull_ok"),
-                {{QStringLiteral("outgoing"), QString::number(outgoing)}, {QStringLiteral("since"), QString::number(since)}});
-            finish(std::nullopt);
-        });
+        applySyncResponse(
+            std::move(response.applied.applied), std::move(response.outgoing), [this, since, finish, outgoing](bool saved) {
+                if (!saved) {
+                    const ServiceError notSaved = ServiceError::of(ServiceError::Kind::notesNotSaved);
+                    m_tracker.track(QStringLiteral("sync_pull_failed"), {{QStringLiteral("error"), notSaved.debugDescription()}});
+                    finish(notSaved);
+                    return;
+                }
+                m_tracker.track(QStringLiteral("sync_pull_ok"),
+                    {{QStringLiteral("outgoing"), QString::number(outgoing)}, {QStringLiteral("since"), QString::number(since)}});
+                finish(std::nullopt);
+            },
+            changesWhenSent);
     });
 }
 
@@ -169,7 +174,8 @@ void NotesSyncService::pushNote(const QString& noteID, qint64 version, const QSt
         return;
     }
     const SyncNotePayload note {noteID, version, title, body, InternetDateTime::format(updatedAt)};
-    exchange(storedSinceVersion(), {note}, [this, noteID, finish](ServiceResult<SyncPOSTResponse> result) {
+    const quint64 changesWhenSent = m_changesSoFar;
+    exchange(storedSinceVersion(), {note}, [this, noteID, changesWhenSent, finish](ServiceResult<SyncPOSTResponse> result) {
         if (const ServiceError* error = std::get_if<ServiceError>(&result)) {
             m_tracker.track(QStringLiteral("sync_push_failed"),
                 {{QStringLiteral("noteID"), noteID}, {QStringLiteral("error"), error->debugDescription()}});
@@ -179,15 +185,17 @@ void NotesSyncService::pushNote(const QString& noteID, qint64 version, const QSt
                 {QStringLiteral("applied"), QString::number(response.applied.applied.size())},
                 {QStringLiteral("conflicts"), QString::number(response.applied.conflicts.size())},
                 {QStringLiteral("outgoing"), QString::number(response.outgoing.size())}};
-            applySyncResponse(std::move(response.applied.applied), std::move(response.outgoing), [this, noteID, counts, finish](bool saved) {
-                if (saved) {
-                    m_tracker.track(QStringLiteral("sync_push_ok"), counts);
-                } else {
-                    m_tracker.track(QStringLiteral("sync_push_failed"),
-                        {{QStringLiteral("noteID"), noteID}, {QStringLiteral("error"), QStringLiteral("notesNotSaved")}});
-                }
-                finish();
-            });
+            applySyncResponse(
+                std::move(response.applied.applied), std::move(response.outgoing), [this, noteID, counts, finish](bool saved) {
+                    if (saved) {
+                        m_tracker.track(QStringLiteral("sync_push_ok"), counts);
+                    } else {
+                        m_tracker.track(QStringLiteral("sync_push_failed"),
+                            {{QStringLiteral("noteID"), noteID}, {QStringLiteral("error"), QStringLiteral("notesNotSaved")}});
+                    }
+                    finish();
+                },
+                changesWhenSent);
             return;
         }
         finish();
@@ -237,6 +245,11 @@ void NotesSyncService::refreshSession(Completion done)
     m_refresher.refreshSession(std::move(done));
 }
 
+void NotesSyncService::noteChangedHere(const QString& noteID)
+{
+    m_lastChangeHere.insert(noteID, ++m_changesSoFar);
+}
+
 void NotesSyncService::ensureFreshSession(Completion done)
 {
     const std::optional<StoredSyncSession> session = m_credentials.load();
@@ -270,6 +283,12 @@ void NotesSyncService::postAuthorized(const QString& path, const QByteArray& bod
 void NotesSyncService::applySyncResponse(QList<SyncPOSTResponse::RemoteNoteDTO> applied,
     QList<SyncPOSTResponse::RemoteNoteDTO> outgoing, std::function<void(bool saved)> done)
 {
+    applySyncResponse(std::move(applied), std::move(outgoing), std::move(done), m_changesSoFar);
+}
+
+void NotesSyncService::applySyncResponse(QList<SyncPOSTResponse::RemoteNoteDTO> applied,
+    QList<SyncPOSTResponse::RemoteNoteDTO> outgoing, std::function<void(bool saved)> done, quint64 changesWhenSent)
+{
     qint64 since = storedSinceVersion();
     for (const auto* list : {&outgoing, &applied}) {
         for (const SyncPOSTResponse::RemoteNoteDTO& note : *list) {
@@ -277,7 +296,7 @@ void NotesSyncService::applySyncResponse(QList<SyncPOSTResponse::RemoteNoteDTO> 
         }
     }
     const std::optional<StoredSyncSession> session = m_credentials.load();
-    auto notes = std::make_shared<PendingNotes>(m_context());
+    auto notes = std::make_shared<PendingNotes>(m_context(), changesWhenSent);
     notes->lists = {std::move(applied), std::move(outgoing)};
     applyInSteps(std::move(notes), [this, since, userID = session ? session->userId : QString(), done = std::move(done)](bool saved) {
         // Signed out (or in to another account) meanwhile: the next session's since-version
@@ -307,7 +326,7 @@ void NotesSyncService::applyInSteps(std::shared_ptr<PendingNotes> notes, std::fu
     step.start();
     qsizetype changed = 0;
     while (!notes->atEnd() && changed < notesPerStep && !step.hasExpired(stepMilliseconds)) {
-        changed += writeRemoteNotes(notes->take(std::min(notesLookedUpTogether, notesPerStep - changed)));
+        changed += writeRemoteNotes(notes->take(std::min(notesLookedUpTogether, notesPerStep - changed)), notes->changesWhenSent);
     }
     if (m_context().save()) {
         done(false);
@@ -325,7 +344,7 @@ void NotesSyncService::applyInSteps(std::shared_ptr<PendingNotes> notes, std::fu
     });
 }
 
-qsizetype NotesSyncService::writeRemoteNotes(const QList<SyncPOSTResponse::RemoteNoteDTO>& notes)
+qsizetype NotesSyncService::writeRemoteNotes(const QList<SyncPOSTResponse::RemoteNoteDTO>& notes, quint64 changesWhenSent)
 {
     ObjectContext& context = m_context();
     std::vector<ObjectID> ids;
@@ -343,7 +362,7 @@ qsizetype NotesSyncService::writeRemoteNotes(const QList<SyncPOSTResponse::Remot
     qsizetype changed = 0;
     for (qsizetype i = 0; i < notes.size(); ++i) {
         const std::shared_ptr<StickyNote> note = found.value(ids[size_t(i)]);
-        if (!note) {
+        if (!note || m_lastChangeHere.value(note->objectID().uriString()) > changesWhenSent) {
             continue;
         }
         const SyncPOSTResponse::RemoteNoteDTO& dto = notes[i];

@@ -6,6 +6,7 @@
 #include "core/AnalyticsTracking.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -50,13 +51,23 @@ public:
 
     void refreshSession(Completion done);
 
+    // A note was changed here (its push is on its way). A reply to a request that left before
+    // the change never writes over it: what the user typed meanwhile is newer than any copy
+    // that reply can carry from this device's point of view.
+    void noteChangedHere(const QString& noteID);
+
     // Writes the notes in, `applied` then `outgoing`, a few milliseconds of work per turn of the
     // event loop and each step saved, so the program keeps answering through a pull of any size;
     // then raises the stored since-version to the highest version seen, only once every step is
     // saved (a failed save, a quit or a sign-out midway must not skip server changes for good).
-    // `done` gets whether every step was saved.
+    // `done` gets whether every step was saved. Notes changed here after `changesWhenSent`
+    // (changesSoFar() when the request left) stay as they are.
+    void applySyncResponse(QList<SyncPOSTResponse::RemoteNoteDTO> applied, QList<SyncPOSTResponse::RemoteNoteDTO> outgoing,
+        std::function<void(bool saved)> done, quint64 changesWhenSent);
     void applySyncResponse(QList<SyncPOSTResponse::RemoteNoteDTO> applied, QList<SyncPOSTResponse::RemoteNoteDTO> outgoing,
         std::function<void(bool saved)> done);
+    // How many changes noteChangedHere() has been told of.
+    quint64 changesSoFar() const { return m_changesSoFar; }
     // The work one step of a reply may take before it saves and lets the event loop run.
     static constexpr int stepMilliseconds = 20;
     // Notes changed in one step at most: the step's save grows with them.
@@ -76,9 +87,9 @@ private:
         std::function<void(ServiceResult<SyncPOSTResponse>)> done);
     void postAuthorized(const QString& path, const QByteArray& body, BodyHandler done);
     struct PendingNotes;
-    // Writes in each note whose server copy is as new as the local one or newer, unsaved;
-    // returns how many notes it changed.
-    qsizetype writeRemoteNotes(const QList<SyncPOSTResponse::RemoteNoteDTO>& notes);
+    // Writes in each note whose server copy is as new as the local one or newer and that was
+    // not changed here after `changesWhenSent`, unsaved; returns how many notes it changed.
+    qsizetype writeRemoteNotes(const QList<SyncPOSTResponse::RemoteNoteDTO>& notes, quint64 changesWhenSent);
     // One step of the notes now, saved, and the rest on later turns of the event loop.
     void applyInSteps(std::shared_ptr<PendingNotes> notes, std::function<void(bool saved)> done);
 
@@ -88,6 +99,9 @@ private:
     SessionRefresher& m_refresher;
     std::function<ObjectContext&()> m_context;
     AuthorizedRequester m_requester;
+    quint64 m_changesSoFar = 0;
+    // Per note changed here in this run (by key): changesSoFar() after its last change.
+    QHash<QString, quint64> m_lastChangeHere;
     // Steps still queued when the service goes find it gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -9,6 +9,7 @@
 #include "app/HeldHotKeysNotice.h"
 #include "app/HotKeyManager.h"
 #include "app/LaunchNotices.h"
+#include "app/NoteStoreWait.h"
 #include "app/QuitWithUnsavedNotes.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "core/NorvelleShortcutsProfile.h"
@@ -73,8 +74,13 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
         }
     });
     m_trayMenu->addAction(m_settingsAction);
-    m_quitAction = m_trayMenu->addAction(QStringLiteral("Quit Norvelle"), this,
-        [] { QuitWithUnsavedNotes::request(PersistenceController::shared().viewContext()); });
+    m_quitAction = m_trayMenu->addAction(QStringLiteral("Quit Norvelle"), this, [this] {
+        if (isNoteStoreOpen()) {
+            QuitWithUnsavedNotes::request(PersistenceController::shared().viewContext());
+        } else {
+            QCoreApplication::quit();
+        }
+    });
     m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
@@ -94,12 +100,17 @@ bool AppDelegate::applicationDidFinishLaunching(std::optional<NorvelleShortcutAc
     keepFocusInSight();
     keepDialogsAbovePanels();
     if (const std::optional<ObjectStoreError> error = m_services.openNoteStore()) {
-        m_services.explainUnopenableStore(*error);
-        return false;
+        if (error->code() != ObjectStoreError::Code::Unavailable) {
+            m_services.explainUnopenableStore(*error);
+            return false;
+        }
+        m_noteStoreWait = std::make_unique<NoteStoreWait>(*error, m_services.reopenNoteStore, [this] { noteStoreDidOpen(); });
     }
     QCoreApplication::instance()->installEventFilter(this);
     m_services.startCrashTelemetry();
-    m_services.migrateNotes();
+    if (isNoteStoreOpen()) {
+        m_services.migrateNotes();
+    }
     m_activationPolicy = ActivationPolicy::accessory;
     ColorPanel::shared().close();
     installStatusItems();
@@ -121,19 +132,47 @@ bool AppDelegate::applicationDidFinishLaunching(std::optional<NorvelleShortcutAc
     if (const std::optional<QString> error = LoginItem::mendIfStale()) {
         SystemLog("app").error(QStringLiteral("The launch-at-login entry names another program and could not be written again: %1").arg(*error));
     }
+    m_launchedForAction = requested.has_value();
     if (requested) {
         MainQueue::async([this, action = *requested] { runShortcutAction(action); }, this);
-    } else {
+    } else if (isNoteStoreOpen()) {
         decideFirstWindow();
     }
     const QString settingsKept = defaults.unreadableFileKept();
     if (!settingsKept.isEmpty()) {
         MainQueue::async([settingsKept] { LaunchNotices::tellUnreadableSettings(settingsKept); }, this);
     }
+    if (isNoteStoreOpen()) {
+        startAutoSync();
+    }
+    return true;
+}
+
+void AppDelegate::noteStoreDidOpen()
+{
+    // Its timer is what runs this.
+    m_noteStoreWait.release()->deleteLater();
+    m_services.migrateNotes();
+    if (!m_launchedForAction) {
+        decideFirstWindow();
+    }
+    startAutoSync();
+}
+
+// Every sync writes what the server sends into the notes.
+void AppDelegate::startAutoSync()
+{
     restartAutoSyncTimer();
     MainQueue::asyncAfter(
         firstSyncDelay, [this] { m_services.notesSync->syncNowIfEnabled(); }, this);
-    return true;
+}
+
+bool AppDelegate::waitsForNoteStore()
+{
+    if (m_noteStoreWait) {
+        m_noteStoreWait->remind();
+    }
+    return !isNoteStoreOpen();
 }
 
 void AppDelegate::decideFirstWindow()
@@ -230,11 +269,15 @@ void AppDelegate::applicationWillTerminate()
     removeStatusItems();
     m_stickyControllers.releaseAllAtQuit();
     m_services.syncCoordinator->flush();
-    pullBeforeQuit();
     if (m_autoSyncTimer) {
         m_autoSyncTimer->invalidate();
     }
-    m_services.saveNoteStore();
+    // Without the store there is nothing to pull into, nor to save.
+    if (isNoteStoreOpen()) {
+        pullBeforeQuit();
+        m_services.saveNoteStore();
+    }
+    m_noteStoreWait.reset();
     UserDefaults::standard().synchronize();
 }
 
@@ -285,7 +328,8 @@ void AppDelegate::restartAutoSyncTimer()
         m_autoSyncTimer->invalidate();
         m_autoSyncTimer.reset();
     }
-    if (!storedSettings::syncEnabled.value() || !storedSettings::autoSyncEnabled.value()) {
+    // The store's opening starts it.
+    if (!isNoteStoreOpen() || !storedSettings::syncEnabled.value() || !storedSettings::autoSyncEnabled.value()) {
         return;
     }
     m_autoSyncTimer = std::make_unique<RepeatingTimer>(autoSyncInterval, autoSyncTolerance,

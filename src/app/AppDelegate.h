@@ -21,6 +21,7 @@ namespace norvelle {
 class ClipboardMonitor;
 class CollaborationWindowController;
 class MainAppWindowController;
+class NoteStoreWait;
 class OnboardingWindowController;
 class Popover;
 class RepeatingTimer;
@@ -45,7 +46,9 @@ public:
     // The two ends of the process. The shutdown runs once, however often it is asked for, and
     // before Qt's quit closes any window. The launch returns false when the note store cannot
     // be opened: the user has been told, and the program ends without starting anything. A
-    // launch a command asked for (`requested`) runs that action and opens no window of its own.
+    // store another program holds is no such failure: the tray, the hot keys and the clipboard
+    // history start, and the notes follow once the store opens (NoteStoreWait). A launch a
+    // command asked for (`requested`) runs that action and opens no window of its own.
     bool applicationDidFinishLaunching(std::optional<NorvelleShortcutAction> requested = std::nullopt);
     void applicationWillTerminate();
     // A later launch of the program asked this one to come forward; returns true.
@@ -56,6 +59,8 @@ public:
     void handleSessionEnded();
     void restartAutoSyncTimer() override;
     bool isAutoSyncScheduled() const;
+    // False while the launch waits for a store another program holds.
+    bool isNoteStoreOpen() const { return !m_noteStoreWait; }
 
     // Tray items and the clip popover.
     void installStatusItems();
@@ -112,6 +117,11 @@ protected:
 private:
     void installHotKeys();
     void registerHotKeys();
+    // What the launch does with the notes, once the store is open.
+    void noteStoreDidOpen();
+    void startAutoSync();
+    // True while the notes are not there yet, after telling the user why.
+    bool waitsForNoteStore();
     void decideFirstWindow();
     void pullBeforeQuit();
     void showAndActivate(WindowController& controller);
@@ -134,6 +144,9 @@ private:
     std::unique_ptr<OnboardingWindowController> m_onboardingWindowController;
     std::optional<RunningApplication> m_pasteTargetApp;
     std::unique_ptr<RepeatingTimer> m_autoSyncTimer;
+    std::unique_ptr<NoteStoreWait> m_noteStoreWait;
+    // The launch ran a command's action: the store opening later picks no first window either.
+    bool m_launchedForAction = false;
     bool m_didPromptAccessibilityPaste = false;
     QStringList m_toldHeldHotKeys; // "Shift+Super+V (Clipboard history)", as last told
 

@@ -14,6 +14,9 @@ namespace norvelle {
 
 void AppDelegate::createNewSticky(const QString& text)
 {
+    if (waitsForNoteStore()) {
+        return;
+    }
     const auto note = NewStickyNote::create(text, NewStickyNote::currentColorScheme(),
         PersistenceController::shared().viewContext(),
         OSLogAnalyticsTracker::shared(), LocalAutomationHooks::shared(),

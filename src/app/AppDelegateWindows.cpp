@@ -49,6 +49,9 @@ void AppDelegate::showAndActivate(WindowController& controller)
 
 void AppDelegate::openMainWindow()
 {
+    if (waitsForNoteStore()) {
+        return;
+    }
     if (!m_mainAppWindowController) {
         m_mainAppWindowController = std::make_unique<MainAppWindowController>();
     }
@@ -59,6 +62,10 @@ void AppDelegate::openMainWindow()
 
 void AppDelegate::openSettings(const std::optional<QString>& pane)
 {
+    // Its sync and account panes reach the notes.
+    if (waitsForNoteStore()) {
+        return;
+    }
     if (!m_settingsWindowController) {
         m_settingsWindowController = std::make_unique<SettingsWindowController>();
     }
@@ -72,6 +79,9 @@ void AppDelegate::openSettings(const std::optional<QString>& pane)
 
 void AppDelegate::showOnboarding()
 {
+    if (waitsForNoteStore()) {
+        return;
+    }
     dropLater(m_onboardingWindowController);
     m_onboardingWindowController = std::make_unique<OnboardingWindowController>();
     m_onboardingWindowController->onFinish = [delegate = QPointer<AppDelegate>(this)] {

@@ -5,6 +5,7 @@
 #include "account/SyncCredentialStore.h"
 #include "app/HotKeyManager.h"
 #include "app/LaunchNotices.h"
+#include "app/QuitWithUnsavedNotes.h"
 #include "clipboard/ClipboardMonitor.h"
 #include "core/CrashTelemetryService.h"
 #include "platform/KeystrokeSynthesizer.h"
@@ -12,10 +13,13 @@
 #include "platform/StatusItem.h"
 #include "platform/WaylandConnection.h"
 #include "platform/WaylandKeystrokeSynthesizer.h"
+#include "sticky/NoteSyncHandoff.h"
 #include "store/NoteMigrationService.h"
 #include "store/NoteSaveFailureNotice.h"
 #include "store/PersistenceController.h"
+#include "store/StickyNote.h"
 #include "store/StickyWindowKeys.h"
+#include "store/UnsavedNotesRecovery.h"
 
 namespace norvelle {
 
@@ -33,6 +37,34 @@ KeystrokeSynthesizing* sessionKeystrokes()
     return &keystrokes;
 }
 
+// The store's saves are watched from now on; what its load set aside is told.
+void storeOpened(PersistenceController& store)
+{
+    NoteSaveFailureNotice::watch(store.viewContext());
+    if (!store.filesSetAside().isEmpty()) {
+        MainQueue::async([kept = store.filesSetAside().constFirst()] { LaunchNotices::tellNoteStoreSetAside(kept); });
+    }
+    if (!store.companionsSetAside().isEmpty()) {
+        MainQueue::async([kept = store.companionsSetAside()] { LaunchNotices::tellNoteStoreCompanionsSetAside(kept); });
+    }
+}
+
+// What the last run kept aside goes back into its notes, and on to sync like any change here.
+void putBackUnsavedNotes(ObjectContext& context)
+{
+    const UnsavedNotesRecovery::Restored restored = UnsavedNotesRecovery::restore(context);
+    for (const QString& key : restored.notes) {
+        if (const auto note = context.existingObject<StickyNote>(key)) {
+            NoteSyncHandoff::handOff(*note);
+        }
+    }
+    if (!restored.notes.isEmpty() || !restored.keptAside.isEmpty()) {
+        MainQueue::async([count = restored.notes.size(), keptAside = restored.keptAside] {
+            LaunchNotices::tellUnsavedNotesPutBack(count, keptAside);
+        });
+    }
+}
+
 } // namespace
 
 AppServices AppServices::live()
@@ -41,25 +73,33 @@ AppServices AppServices::live()
     services.openNoteStore = [] {
         PersistenceController& store = PersistenceController::shared();
         if (!store.loadError()) {
-            NoteSaveFailureNotice::watch(store.viewContext());
-        }
-        if (!store.filesSetAside().isEmpty()) {
-            MainQueue::async([kept = store.filesSetAside().constFirst()] { LaunchNotices::tellNoteStoreSetAside(kept); });
-        }
-        if (!store.companionsSetAside().isEmpty()) {
-            MainQueue::async([kept = store.companionsSetAside()] { LaunchNotices::tellNoteStoreCompanionsSetAside(kept); });
+            storeOpened(store);
         }
         return store.loadError();
+    };
+    services.reopenNoteStore = [] {
+        PersistenceController& store = PersistenceController::shared();
+        if (!store.loadAgain(ObjectStore::viewContextLockWaitMs)) {
+            return false;
+        }
+        storeOpened(store);
+        return true;
     };
     services.explainUnopenableStore = [](const ObjectStoreError& error) {
         LaunchNotices::explainUnopenableStore(error, PersistenceController::storePath());
     };
     services.migrateNotes = [] {
-        NoteMigrationService::shared().migrate(PersistenceController::shared().viewContext());
+        ObjectContext& context = PersistenceController::shared().viewContext();
+        // First: the migration completes a note that comes back without its title.
+        putBackUnsavedNotes(context);
+        NoteMigrationService::shared().migrate(context);
         // Once the launch has shown what it shows: with thousands of keys this takes a few ms.
         MainQueue::asyncAfter(tidyDelay, [] { StickyWindowKeys::dropThoseOfMissingNotes(PersistenceController::shared().container()); });
     };
-    services.saveNoteStore = [] { PersistenceController::shared().save(); };
+    services.saveNoteStore = [] {
+        PersistenceController::shared().save(QuitWithUnsavedNotes::unsavedNotesGivenUp() ? PersistenceController::Unsaved::dropped
+                                                                                         : PersistenceController::Unsaved::keptAside);
+    };
     services.startCrashTelemetry = [] {
         CrashTelemetryService& telemetry = CrashTelemetryService::shared();
         telemetry.reportPreviousRunCrash();

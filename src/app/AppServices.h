@@ -19,10 +19,14 @@ class SyncCredentialStore;
 // What the application delegate starts, stops and calls on: the process-wide services in the
 // program, stand-ins in tests.
 struct AppServices {
-    // The note store: opened first at launch, migrated after the crash report, saved last.
-    // Opening the store says why it failed; the launch then explains it to the user.
+    // The note store: opened first at launch, migrated after the crash report (which also puts
+    // back the notes the last run could not save), saved last. Opening the store says why it
+    // failed; the launch then explains it to the user.
     std::function<std::optional<ObjectStoreError>()> openNoteStore;
     std::function<void(const ObjectStoreError&)> explainUnopenableStore;
+    // After an open that failed with an error that may pass (Code::Unavailable: another program
+    // held the store): tries again, waiting no longer than a save does; true once it is open.
+    std::function<bool()> reopenNoteStore;
     std::function<void()> migrateNotes;
     std::function<void()> saveNoteStore;
     // Reports the crash of the previous run, then installs the crash signal handlers.

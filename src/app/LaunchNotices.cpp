@@ -72,4 +72,18 @@ void LaunchNotices::tellNoteStoreCompanionsSetAside(const QStringList& keptAs)
         (one ? QStringLiteral("It was kept as %1.") : QStringLiteral("They were kept as %1.")).arg(shown.join(QStringLiteral(" and "))));
 }
 
+void LaunchNotices::tellUnsavedNotesPutBack(qsizetype count, const QString& keptAside)
+{
+    const QString text = count == 1
+        ? QStringLiteral("Norvelle could not save a note when it was last closed, and has put it back.")
+        : QStringLiteral("Norvelle could not save %1 notes when it was last closed, and has put them back.").arg(count);
+    if (keptAside.isEmpty()) {
+        UserNotice::tell(unsavedNotesPutBackTopic, text, QStringLiteral("Another program was using your notes then."));
+        return;
+    }
+    UserNotice::warn(unsavedNotesPutBackTopic,
+        count == 0 ? QStringLiteral("Norvelle could not read the notes it kept when it was last closed.") : text,
+        QStringLiteral("The file of them was kept as %1.").arg(QDir::toNativeSeparators(keptAside)));
+}
+
 } // namespace norvelle

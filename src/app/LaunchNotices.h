@@ -19,10 +19,14 @@ void tellUnreadableSettings(const QString& keptAs);
 void tellNoteStoreSetAside(const QString& keptAs);
 // Files beside the note store that were not regular files and were set aside; the notes opened.
 void tellNoteStoreCompanionsSetAside(const QStringList& keptAs);
+// Notes the last run could not save were put back (`count` of them); a file of them that could
+// not be read whole was kept as `keptAside` (empty when it was read).
+void tellUnsavedNotesPutBack(qsizetype count, const QString& keptAside);
 
 inline const QString unreadableSettingsTopic = QStringLiteral("settings");
 inline const QString noteStoreSetAsideTopic = QStringLiteral("note store set aside");
 inline const QString noteStoreCompanionsSetAsideTopic = QStringLiteral("note store companions set aside");
+inline const QString unsavedNotesPutBackTopic = QStringLiteral("unsaved notes put back");
 
 } // namespace LaunchNotices
 

@@ -20,6 +20,8 @@ QPointer<QMessageBox>& openQuestion()
     return box;
 }
 
+bool givenUp = false;
+
 void saveThenQuit(ObjectContext& context, const QPointer<QWidget>& hadKeyboard);
 
 // Answered without a nested event loop: the windows behind it keep drawing and the store's
@@ -42,6 +44,7 @@ void ask(ObjectContext& context, const QString& text, const QString& details, co
         if (clicked == retry) {
             saveThenQuit(context, hadKeyboard);
         } else if (clicked == quit) {
+            givenUp = true;
             QCoreApplication::quit();
         }
     });
@@ -99,6 +102,11 @@ void QuitWithUnsavedNotes::request(ObjectContext& context)
 QMessageBox* QuitWithUnsavedNotes::asking()
 {
     return openQuestion().data();
+}
+
+bool QuitWithUnsavedNotes::unsavedNotesGivenUp()
+{
+    return givenUp;
 }
 
 } // namespace norvelle

@@ -16,6 +16,8 @@ public:
     static void request(ObjectContext& context);
     // The question open about it, if any.
     static QMessageBox* asking();
+    // Whether the user chose to quit and lose what was not saved.
+    static bool unsavedNotesGivenUp();
 };
 
 } // namespace norvelle

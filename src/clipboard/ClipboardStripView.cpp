@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace norvelle {
 
@@ -264,8 +265,8 @@ void ClipboardStripView::itemsChanged()
 void ClipboardStripView::refresh()
 {
     const QList<ClipEntry>& items = m_monitor.items();
-    m_filtered = m_filter.filtered(items, m_search->text());
-    keepSelectionOnItsClip();
+    const QList<ClipEntry> shown = std::exchange(m_filtered, m_filter.filtered(items, m_search->text()));
+    keepSelectionOnItsClip(shown);
     m_searchSection->setVisible(!items.isEmpty());
     m_countLabel->setText(countedNoun(items.size(), QStringLiteral("clip"), QStringLiteral("clips")));
     m_shortcutBadge->setText(loadShortcutsProfile().label(NorvelleShortcutAction::clipboardHistory));
@@ -357,15 +358,26 @@ void ClipboardStripView::setSelectedIndex(int index)
 }
 
 // Return pastes the highlighted clip, so while the user looks at the strip the highlight stays
-// on its clip when clips arrive, expire or are searched away from around it; when the clip
+// on its clip when clips arrive, expire or are searched away from around it, and when it is
+// copied again, which moves it to the top as a new clip of the same content; when the clip
 // itself is gone the highlight takes the clip now in its row, the last one past the end. While
 // the strip is hidden the row is kept: the next opening starts where the user left it.
-void ClipboardStripView::keepSelectionOnItsClip()
+void ClipboardStripView::keepSelectionOnItsClip(const QList<ClipEntry>& shownBefore)
 {
     if (m_filtered.isEmpty())
         return;
-    const auto found = std::find_if(m_filtered.cbegin(), m_filtered.cend(),
+    auto found = std::find_if(m_filtered.cbegin(), m_filtered.cend(),
         [this](const ClipEntry& entry) { return entry.id == m_selectedID; });
+    const bool highlightedBefore = m_selectedIndex >= 0 && m_selectedIndex < shownBefore.size()
+        && shownBefore.at(m_selectedIndex).id == m_selectedID;
+    if (found == m_filtered.cend() && highlightedBefore && isVisible()) {
+        // Only a clip of the same text can hold the same content: no other image is hashed.
+        const ClipEntry& was = shownBefore.at(m_selectedIndex);
+        const QString content = ClipboardMonitor::contentKey(was);
+        found = std::find_if(m_filtered.cbegin(), m_filtered.cend(), [&](const ClipEntry& entry) {
+            return entry.text == was.text && ClipboardMonitor::contentKey(entry) == content;
+        });
+    }
     m_selectedIndex = isVisible() && found != m_filtered.cend()
         ? int(found - m_filtered.cbegin())
         : std::min(m_selectedIndex, int(m_filtered.size()) - 1);

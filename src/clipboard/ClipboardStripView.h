@@ -87,7 +87,8 @@ private:
     void returnPressed();
     void paste(int index);
     void setSelectedIndex(int index);
-    void keepSelectionOnItsClip();
+    // `shownBefore`: the list the highlight was drawn on.
+    void keepSelectionOnItsClip(const QList<ClipEntry>& shownBefore);
 
     ClipboardMonitor& m_monitor;
     Callbacks m_callbacks;

@@ -212,7 +212,7 @@ void RichTextEditorCoordinator::applyAlignment(const QString& name)
     if (name == u"left")
         alignment = Qt::AlignLeft | Qt::AlignAbsolute;
     else if (name == u"right")
-        alignment = Qt::AlignRight;
+        alignment = Qt::AlignRight | Qt::AlignAbsolute;
     else if (name == u"justify")
         alignment = Qt::AlignJustify;
     const TextRange selected = selection();

@@ -1,6 +1,7 @@
 // What a paste or drop brings in (only what a note can hold) and what a copy takes out.
 #include "editor/StickyTextView.h"
 
+#include "editor/CopiedHtml.h"
 #include "editor/FlatParagraphs.h"
 #include "editor/LongLineWrap.h"
 #include "editor/LongParagraphSplit.h"
@@ -102,7 +103,7 @@ void StickyTextView::insertFromMimeData(const QMimeData* source)
     if (!caret) {
         // A note keeps no pictures: a clip with nothing else would otherwise paste nothing, unsaid.
         if (offersImage(*source))
-            UserNotice::tell(imagePasteTopic, QStringLiteral("A note can't hold images."),
+            UserNotice::answer(*this, imagePasteTopic, QStringLiteral("A note can't hold images."),
                 QStringLiteral("The image was not pasted: notes keep text and its formatting only."));
         return;
     }
@@ -132,7 +133,7 @@ QMimeData* StickyTextView::createMimeDataFromSelection() const
     // A selection of placeholders alone has no text to offer as HTML either.
     if (const std::unique_ptr<QTextDocument> kept = decodeRichTextData(body.value_or(QByteArray()))) {
         kept->setDefaultFont(copied.defaultFont());
-        data->setHtml(kept->toHtml());
+        data->setHtml(CopiedHtml::of(*kept));
     }
     data->setText(plainTextOf(copied));
     return data;

@@ -297,13 +297,20 @@ std::optional<TableEditing::CellPlace> TableEditing::cellPlace(int location) con
 
 std::optional<int> TableEditing::moveToAdjacentCell(int location, bool forward) const
 {
-    const auto place = cellPlace(location);
-    if (!place)
+    const auto current = cellInfo(location);
+    if (!current)
         return std::nullopt;
-    const qsizetype index = place->index + (forward ? 1 : -1);
-    if (index < 0 || index >= qsizetype(place->cells.size()))
-        return location;
-    return caretAtTextOf(place->cells[size_t(index)].range.start);
+    QTextTable* table = current->table;
+    const QTextTableCell here = table->cellAt(current->row, current->column);
+    // Row by row, column by column; a cell spanning several places is passed over whole.
+    const int columns = table->columns();
+    const int step = forward ? 1 : -1;
+    for (int place = current->row * columns + current->column + step; place >= 0 && place < table->rows() * columns; place += step) {
+        const QTextTableCell cell = table->cellAt(place / columns, place % columns);
+        if (cell.isValid() && cell != here)
+            return caretAtTextOf(cell.firstPosition());
+    }
+    return location;
 }
 
 std::optional<int> TableEditing::handleReturnInTable(int location)

@@ -51,7 +51,8 @@ public:
     void restyleTable(QTextTable* table) const;
     int insertTable(TextRange selection);
     int leaveTable(QTextTable* table);
-    // Tab and Backtab: the next or previous cell paragraph; none outside a table.
+    // Tab and Backtab: the start of the next or previous cell, from any paragraph of the cell;
+    // none outside a table.
     std::optional<int> moveToAdjacentCell(int location, bool forward) const;
     // Return: the next cell, or past the last cell a new row (the cell has text) or the way out.
     std::optional<int> handleReturnInTable(int location);

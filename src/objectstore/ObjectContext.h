@@ -101,6 +101,8 @@ public:
     bool isRegistered(const ObjectID& id) const { return bool(liveObject(id)); }
 
     bool hasChanges() const { return !m_changed.isEmpty(); }
+    // The objects with unsaved changes (inserted, changed or deleted), in no particular order.
+    std::vector<std::shared_ptr<ManagedObject>> changedObjects() const { return {m_changed.cbegin(), m_changed.cend()}; }
     // How many objects are registered: those with unsaved changes and those somebody holds.
     int registeredObjectCount();
     // Writes every change in one transaction. On failure the changes stay in the context,

@@ -70,9 +70,12 @@ ObjectStore::~ObjectStore()
 }
 
 std::unique_ptr<ObjectStore> ObjectStore::open(const QString& path, const ObjectModel& model,
-    std::optional<ObjectStoreError>& error)
+    std::optional<ObjectStoreError>& error, int lockWaitMs)
 {
     std::unique_ptr<ObjectStore> store(new ObjectStore(path, model, std::make_unique<SqliteConnection>(path)));
+    if (lockWaitMs >= 0) {
+        store->m_db->setLockWaitMs(lockWaitMs);
+    }
     error = store->load();
     if (error) {
         store->m_db->leaveFilesAsTheyAreOnClose();

@@ -40,9 +40,10 @@ public:
 
     // Opens and loads the store at `path` (inMemoryPath for one that never touches the disk), a
     // path resolvedPath() gave: every check looks for the companions beside it.
-    // Returns null and sets `error` when it cannot be loaded.
+    // Returns null and sets `error` when it cannot be loaded. Each step of the load waits up to
+    // `lockWaitMs` for a lock another program holds (negative: SQLite's default wait).
     static std::unique_ptr<ObjectStore> open(const QString& path, const ObjectModel& model,
-        std::optional<ObjectStoreError>& error);
+        std::optional<ObjectStoreError>& error, int lockWaitMs = -1);
     ~ObjectStore();
 
     QString path() const { return m_path; }

@@ -95,12 +95,15 @@ private:
         return found->second;
     }
 
+    // Mapped once per format and direction: a paragraph whose direction is left to Qt takes it
+    // from its text.
     const RtfParagraphStyle& paragraphStyle(const QTextBlock& block)
     {
-        const int formatIndex = block.blockFormatIndex();
-        auto found = m_paragraphStyles.find(formatIndex);
+        const Qt::LayoutDirection shown = block.textDirection();
+        const int key = block.blockFormatIndex() * 2 + (shown == Qt::RightToLeft ? 1 : 0);
+        auto found = m_paragraphStyles.find(key);
         if (found == m_paragraphStyles.end())
-            found = m_paragraphStyles.emplace(formatIndex, RtfFormatMapping::paragraphStyle(block.blockFormat())).first;
+            found = m_paragraphStyles.emplace(key, RtfFormatMapping::paragraphStyle(block.blockFormat(), shown)).first;
         return found->second;
     }
 

@@ -112,7 +112,9 @@ QTextBlockFormat RtfFormatMapping::blockFormat(const RtfParagraphStyle& style)
         format.setAlignment(Qt::AlignHCenter);
         break;
     case RtfAlignment::Right:
-        format.setAlignment(Qt::AlignRight);
+        // The side a right-to-left paragraph starts on: left as its own, as a note's typed one has it.
+        if (!style.rightToLeft)
+            format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
         break;
     case RtfAlignment::Justified:
         format.setAlignment(Qt::AlignJustify);
@@ -131,26 +133,28 @@ QTextBlockFormat RtfFormatMapping::blockFormat(const RtfParagraphStyle& style)
     return format;
 }
 
-RtfParagraphStyle RtfFormatMapping::paragraphStyle(const QTextBlockFormat& format)
+RtfParagraphStyle RtfFormatMapping::paragraphStyle(const QTextBlockFormat& format, Qt::LayoutDirection shown)
 {
     RtfParagraphStyle style;
-    if (format.hasProperty(QTextFormat::BlockAlignment)) {
-        const Qt::Alignment alignment = format.alignment();
-        const Qt::Alignment horizontal = alignment & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify);
-        if (horizontal == Qt::AlignHCenter)
-            style.alignment = RtfAlignment::Center;
-        else if (horizontal == Qt::AlignJustify)
-            style.alignment = RtfAlignment::Justified;
-        else if (horizontal == Qt::AlignRight)
-            style.alignment = RtfAlignment::Right;
-        else if (horizontal == Qt::AlignLeft && alignment.testFlag(Qt::AlignAbsolute))
-            style.alignment = RtfAlignment::Left;
-    }
+    style.rightToLeft = shown == Qt::RightToLeft;
+    // RTF's alignments are sides of the page; Qt's left and right, unless absolute, are the
+    // start and end of the line, which a right-to-left paragraph turns round.
+    const Qt::Alignment alignment = format.alignment();
+    const bool absolute = alignment.testFlag(Qt::AlignAbsolute);
+    if (alignment & Qt::AlignHCenter)
+        style.alignment = RtfAlignment::Center;
+    else if (alignment & Qt::AlignJustify)
+        style.alignment = RtfAlignment::Justified;
+    else if (alignment & Qt::AlignRight)
+        style.alignment = absolute || !style.rightToLeft ? RtfAlignment::Right : RtfAlignment::Left;
+    else if (absolute)
+        style.alignment = RtfAlignment::Left;
+    else if (style.rightToLeft)
+        style.alignment = RtfAlignment::Right;
     style.leftIndent = RtfLimits::twips(toTwips(format.leftMargin()));
     style.firstLineIndent = RtfLimits::twips(toTwips(format.textIndent()));
     style.spaceBefore = RtfLimits::positiveTwips(toTwips(format.topMargin()));
     style.spaceAfter = RtfLimits::positiveTwips(toTwips(format.bottomMargin()));
-    style.rightToLeft = format.hasProperty(QTextFormat::LayoutDirection) && format.layoutDirection() == Qt::RightToLeft;
     return style;
 }
 

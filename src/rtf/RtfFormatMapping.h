@@ -23,7 +23,8 @@ public:
     RtfCharacterStyle characterStyle(const QTextCharFormat& format) const;
 
     static QTextBlockFormat blockFormat(const RtfParagraphStyle& style);
-    static RtfParagraphStyle paragraphStyle(const QTextBlockFormat& format);
+    // `shown` is the direction the paragraph is laid out in, its own or found from its text.
+    static RtfParagraphStyle paragraphStyle(const QTextBlockFormat& format, Qt::LayoutDirection shown);
 
     // Rounds into [low, high]; NaN gives low.
     static int rounded(qreal value, int low, int high);

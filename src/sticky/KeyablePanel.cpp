@@ -136,9 +136,10 @@ void KeyablePanel::resizeEvent(QResizeEvent* event)
 
 void KeyablePanel::showEvent(QShowEvent* event)
 {
-    // Before the window is mapped: a panel belongs in no task bar.
+    // Before the window is mapped: a panel belongs in no task bar and stays beside other programs.
     if (!isVisible() || !testAttribute(Qt::WA_Mapped)) {
         PanelWindowHints::skipTaskbarAndPager(*this);
+        PanelWindowHints::stayShownWhileOtherProgramsAreActive(*this);
     }
     QWidget::showEvent(event);
 }

@@ -40,6 +40,7 @@ void NoteSyncHandoff::handOff(const StickyNote& note, SyncCoordinator& coordinat
 {
     const QString noteID = note.objectID().uriString();
     coordinator.enqueue(noteID);
+    service.noteChangedHere(noteID);
 
     const auto key = std::pair(&service, noteID);
     const bool waiting = pendingPushes().contains(key);

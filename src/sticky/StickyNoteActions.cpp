@@ -138,7 +138,7 @@ void StickyNoteActions::markNoteChanged()
     if (!note) {
         return;
     }
-    note->setUpdatedAt(QDateTime::currentDateTimeUtc());
+    note->setUpdatedAt(note->changeDate(QDateTime::currentDateTimeUtc()));
     note->setVersion(note->version() + 1);
     note->setUpdatedBy(QStringLiteral("local-device"));
     save(*note);

@@ -328,7 +328,7 @@ void StickyWindowController::saveNote()
         m_note->setPlainText(m_text);
         m_note->setContent(m_richBodyData.value_or(QByteArray()));
         m_note->setTitle(title);
-        m_note->setUpdatedAt(QDateTime::currentDateTimeUtc());
+        m_note->setUpdatedAt(m_note->changeDate(QDateTime::currentDateTimeUtc()));
         m_note->setVersion(m_note->version() + 1);
         m_note->setUpdatedBy(QStringLiteral("local-device"));
         showTitle(title);
@@ -369,7 +369,7 @@ void StickyWindowController::applyPaperColor(const QString& hex, bool commit)
     m_state->setIsDark(PaperTheme::isDarkPaperHexSRGB(hex));
     if (m_note) {
         m_note->setPaperColor(hex);
-        m_note->setUpdatedAt(QDateTime::currentDateTimeUtc());
+        m_note->setUpdatedAt(m_note->changeDate(QDateTime::currentDateTimeUtc()));
         m_note->setVersion(m_note->version() + 1);
         m_note->setUpdatedBy(QStringLiteral("local-device"));
         NoteSyncHandoff::handOff(*m_note);

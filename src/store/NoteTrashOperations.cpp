@@ -20,7 +20,7 @@ QString keyOf(const StickyNote& note)
 
 void markChanged(StickyNote& note, const QDateTime& now)
 {
-    note.setUpdatedAt(now);
+    note.setUpdatedAt(note.changeDate(now));
     note.setVersion(note.version() + 1);
     note.setUpdatedBy(localDevice);
 }

@@ -5,6 +5,7 @@
 #include "platform/SystemLog.h"
 #include "store/ClipItem.h"
 #include "store/StickyNote.h"
+#include "store/UnsavedNotesRecovery.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,25 +28,43 @@ const SystemLog& logger()
     std::abort();
 }
 
-std::unique_ptr<ObjectStore> openStore(const QString& path, std::optional<ObjectStoreError>& error)
+std::unique_ptr<ObjectStore> openStore(const QString& path, std::optional<ObjectStoreError>& error, int lockWaitMs)
 {
     if (path != ObjectStore::inMemoryPath && !AppPaths::ensureDirectory(PersistenceController::storeDirectory())) {
         error = ObjectStoreError(ObjectStoreError::Code::CannotOpen,
             QStringLiteral("The folder %1 cannot be created").arg(PersistenceController::storeDirectory()));
         return nullptr;
     }
-    return ObjectStore::open(path, PersistenceController::model(), error);
+    return ObjectStore::open(path, PersistenceController::model(), error, lockWaitMs);
 }
 
 } // namespace
 
 PersistenceController& PersistenceController::shared()
 {
-    static PersistenceController controller(false);
+    static PersistenceController controller(false, launchLockWaitMs);
     return controller;
 }
 
-PersistenceController::PersistenceController(bool inMemory)
+PersistenceController::PersistenceController(bool inMemory, int lockWaitMs)
+{
+    load(inMemory, lockWaitMs);
+}
+
+bool PersistenceController::loadAgain(int lockWaitMs)
+{
+    if (m_container) {
+        return true;
+    }
+    if (!mayLoadLater()) {
+        return false;
+    }
+    m_loadError.reset();
+    load(false, lockWaitMs);
+    return bool(m_container);
+}
+
+void PersistenceController::load(bool inMemory, int lockWaitMs)
 {
     std::optional<ObjectStoreError> error;
     // Once, before anything else: the checks, the companions and the files set aside are all
@@ -63,7 +82,7 @@ PersistenceController::PersistenceController(bool inMemory)
         logger().error(QStringLiteral("Files beside the note store that were not regular files were moved aside to: ")
             + m_companionsSetAside.join(", "));
     }
-    m_container = openStore(path, error);
+    m_container = openStore(path, error, lockWaitMs);
     if (m_container) {
         return;
     }
@@ -87,7 +106,7 @@ PersistenceController::PersistenceController(bool inMemory)
         }
         logger().error(QStringLiteral("The note store files were moved aside to: ") + m_filesSetAside.join(", "));
     }
-    m_container = openStore(path, error);
+    m_container = openStore(path, error, lockWaitMs);
     if (!m_container) {
         m_loadError = error;
         logger().fault(QStringLiteral("The note store cannot be opened: ") + error->localizedDescription());
@@ -106,10 +125,20 @@ ObjectStore& PersistenceController::container()
 
 PersistenceController::~PersistenceController() = default;
 
-void PersistenceController::save()
+void PersistenceController::save(Unsaved unsaved)
 {
-    if (!viewContext().hasChanges()) {
+    if (!viewContext().hasChanges() || !viewContext().save()) {
         return;
+    }
+    // Kept first: a logout ends the program after a few seconds, whether or not the wait below
+    // is over.
+    bool keptAside = false;
+    if (unsaved == Unsaved::keptAside) {
+        const std::optional<QString> failure = UnsavedNotesRecovery::keep(viewContext());
+        keptAside = !failure;
+        if (failure) {
+            logger().error(QStringLiteral("The unsaved notes could not be kept aside: ") + *failure);
+        }
     }
     // The last save as the program ends: no window is left to answer, and a lock another program
     // holds for a moment must not cost what was typed.
@@ -117,9 +146,14 @@ void PersistenceController::save()
     connection.setLockWaitMs(SqliteConnection::defaultLockWaitMs);
     const std::optional<ObjectStoreError> error = viewContext().save();
     connection.setLockWaitMs(ObjectStore::viewContextLockWaitMs);
-    if (error) {
-        logger().error(QStringLiteral("The notes could not be saved: ") + error->localizedDescription());
+    if (!error) {
+        if (keptAside) {
+            UnsavedNotesRecovery::discard();
+        }
+        return;
     }
+    logger().error(QStringLiteral("The notes could not be saved: ") + error->localizedDescription()
+        + (keptAside ? QStringLiteral("; they were kept in ") + UnsavedNotesRecovery::path() : QString()));
 }
 
 const ObjectModel& PersistenceController::model()

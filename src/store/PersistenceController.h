@@ -36,22 +36,37 @@ public:
     // the load fails. Nothing is deleted. Any other failure (locked, read-only, full, a companion
     // this user may not read and write) is tried once more and leaves the files as they are.
     // When the second load fails too, loadError() says why and the controller must not be used.
-    explicit PersistenceController(bool inMemory = false);
+    // Each load waits up to `lockWaitMs` for a lock another program holds (negative: a few
+    // seconds).
+    explicit PersistenceController(bool inMemory = false, int lockWaitMs = -1);
     ~PersistenceController();
     PersistenceController(const PersistenceController&) = delete;
     PersistenceController& operator=(const PersistenceController&) = delete;
 
     // Why the store could not be loaded (none when it is ready).
     const std::optional<ObjectStoreError>& loadError() const { return m_loadError; }
+    // Whether the failed load may go through later: another program held the store, the disk
+    // was full.
+    bool mayLoadLater() const { return m_loadError && m_loadError->code() == ObjectStoreError::Code::Unavailable; }
+    // Loads again a store that mayLoadLater(), as the constructor does; true once it is ready.
+    bool loadAgain(int lockWaitMs);
+
+    // How long the program's own controller waits at launch for a lock another program holds:
+    // the launch goes on without the notes rather than wait out a long hold.
+    static constexpr int launchLockWaitMs = 250;
 
     // The container named "Norvelle".
     ObjectStore& container();
     ObjectContext& viewContext() { return container().viewContext(); }
 
+    // What becomes of the changes when the last save cannot write them.
+    enum class Unsaved { keptAside,
+        dropped };
     // Saves the view context when it has changes, as the program ends: it waits a few seconds
-    // for a lock another program holds. A failure is logged only; the changes stay in the
-    // context for the next save.
-    void save();
+    // for a lock another program holds. Before that wait the unsaved notes go to
+    // UnsavedNotesRecovery's file, unless the user chose to drop them; it is removed again when
+    // the save goes through. A failure is logged only; the changes stay in the context.
+    void save(Unsaved unsaved = Unsaved::keptAside);
 
     // Where the files a failed load moved aside went (empty when the store loaded at once).
     QStringList filesSetAside() const { return m_filesSetAside; }
@@ -65,6 +80,8 @@ public:
     static QString storePath();
 
 private:
+    void load(bool inMemory, int lockWaitMs);
+
     std::unique_ptr<ObjectStore> m_container;
     QStringList m_filesSetAside;
     QStringList m_companionsSetAside;

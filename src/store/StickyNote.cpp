@@ -14,6 +14,12 @@ Predicate incomplete()
 
 } // namespace
 
+QDateTime StickyNote::changeDate(const QDateTime& now) const
+{
+    const QDateTime held = updatedAt();
+    return held.isValid() && held >= now ? held.addMSecs(1) : now;
+}
+
 const EntityDescription& StickyNote::entity()
 {
     using Type = AttributeType;

@@ -91,6 +91,10 @@ public:
     void setPlainText(const QString& text) { setValue(PlainText, text); }
     QDateTime updatedAt() const { return dateValue(UpdatedAt); }
     void setUpdatedAt(const QDateTime& date) { setValue(UpdatedAt, date); }
+    // The date a change made here now carries: `now`, or a millisecond past the date the note
+    // holds when that is not earlier (a copy from a device whose clock runs ahead). A change is
+    // never older than what it changed, so the server keeps it rather than the copy it replaced.
+    QDateTime changeDate(const QDateTime& now) const;
     qint64 version() const { return integerValue(Version); }
     void setVersion(qint64 version) { setValue(Version, version); }
     qint64 lastSyncedVersion() const { return integerValue(LastSyncedVersion); }

@@ -3,6 +3,7 @@
 #include "ui/NoticePlacement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,11 +19,15 @@ QHash<QString, QPointer<QMessageBox>>& openBoxes()
     return boxes;
 }
 
-QMessageBox& boxFor(const QString& topic, const QString& text, const QString& details)
+// The box of `topic`, made anew when the one open belongs to another window than `owner`.
+QMessageBox& boxFor(const QString& topic, const QString& text, const QString& details, QWidget* owner = nullptr)
 {
     QPointer<QMessageBox>& box = openBoxes()[topic];
+    if (box && box->parentWidget() != owner) {
+        delete box.data();
+    }
     if (!box) {
-        box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Norvelle"), text, QMessageBox::Ok);
+        box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Norvelle"), text, QMessageBox::Ok, owner);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
     }
@@ -53,6 +58,38 @@ void keepClearOfTheActiveWindow(QMessageBox& box)
     box.move(noticeOrigin(keepClear, frame.size(), screen->availableGeometry()));
 }
 
+// While the box is open it stays in front of the notes (floating tool windows) the user clicks,
+// and keeps the keyboard its own window would take back: that window takes no input until the
+// box is answered.
+class BoxStaysInFront : public QObject {
+public:
+    BoxStaysInFront(QWidget& window, QMessageBox& box)
+        : QObject(&box)
+        , m_window(window)
+        , m_box(box)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowActivate || watched == &m_box || !m_box.isVisible()) {
+            return false;
+        }
+        if (watched == &m_window) {
+            QMetaObject::invokeMethod(&m_box, &QWidget::activateWindow, Qt::QueuedConnection);
+        } else if (auto* window = qobject_cast<QWidget*>(watched); window && window->windowType() == Qt::Tool) {
+            QMetaObject::invokeMethod(&m_box, &QWidget::raise, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    QMessageBox& m_box;
+};
+
 } // namespace
 
 void UserNotice::warn(const QString& topic, const QString& text, const QString& details)
@@ -72,6 +109,29 @@ void UserNotice::tell(const QString& topic, const QString& text, const QString& 
     keepClearOfTheActiveWindow(box);
     box.show();
     box.raise();
+}
+
+void UserNotice::answer(QWidget& asker, const QString& topic, const QString& text, const QString& details)
+{
+    QWidget* window = asker.window();
+    const bool shown = showing(topic) && showing(topic)->parentWidget() == window;
+    // Its window's own dialog, which the window manager keeps above it (in the notes' layer, as
+    // every dialog of the program is).
+    QMessageBox& box = boxFor(topic, text, details, window);
+    box.setWindowModality(Qt::WindowModal);
+    if (!shown) {
+        keepClearOfTheActiveWindow(box);
+        new BoxStaysInFront(*window, box);
+        // Only once the box is gone: a request made as it closes can reach the window manager
+        // while it still hands the keyboard of the window to its dialog, and then gets lost.
+        QObject::connect(&box, &QObject::destroyed, &asker, [&asker] {
+            asker.window()->activateWindow();
+            asker.setFocus(Qt::OtherFocusReason);
+        });
+    }
+    box.show();
+    box.raise();
+    box.activateWindow();
 }
 
 void UserNotice::withdraw(const QString& topic)

@@ -34,7 +34,7 @@ void NoteActions::collaborate(StickyNote& note)
 
 void NoteActions::saveAndSync(StickyNote& note)
 {
-    note.setUpdatedAt(QDateTime::currentDateTimeUtc());
+    note.setUpdatedAt(note.changeDate(QDateTime::currentDateTimeUtc()));
     note.setVersion(note.version() + 1);
     note.setUpdatedBy(QStringLiteral("local-device"));
     if (ObjectContext* context = note.managedObjectContext()) {

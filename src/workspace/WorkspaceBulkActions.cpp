@@ -33,7 +33,7 @@ void WorkspaceBulkActions::moveSelectedNotes(WorkspaceView& workspace, const QSt
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const auto& note : notes) {
         note->setWorkspaceId(folder == u"inbox" ? QString() : folder);
-        note->setUpdatedAt(now);
+        note->setUpdatedAt(note->changeDate(now));
         note->setVersion(note->version() + 1);
     }
     if (!notes.empty()) {

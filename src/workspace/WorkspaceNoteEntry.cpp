@@ -84,6 +84,8 @@ QByteArray WorkspaceNoteEntry::searchForm(const QString& text)
     scratch.resize(size_t(text.size()) * 2);
     char* out = scratch.data();
     for (const QChar c : text) {
+        if (SearchText::steersBreaksOnly(c))
+            continue;
         const char16_t unit = c.toLower().unicode();
         if (unit >= 0x300 || c.unicode() == 0x130) {
             QByteArray folded = SearchText::searchable(text).toLower().normalized(QString::NormalizationForm_C).toUtf8();

@@ -147,6 +147,32 @@ TEST(NotesSyncService, AnOlderPushAnswerNeverOverwritesNewerLocalText)
     EXPECT_EQ(note->lastSyncedVersion(), 3);
 }
 
+TEST(NotesSyncService, AnAnswerNeverWritesOverWhatWasTypedAfterItsRequestLeft)
+{
+    test::SyncFixture s;
+    s.signInDirectly();
+    auto note = s.note("typed", noon);
+    // Another device, its clock far ahead, wrote the note before the pull reached the server.
+    ScriptedReply late = s.answer({}, {s.dto(note, 9, "from the phone", noon.addSecs(3600))});
+    late.delayMs = 300;
+    s.server.reply("/v1/notes/sync", late);
+
+    bool pulled = false;
+    s.sync.syncNow([&](const std::optional<ServiceError>&) { pulled = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return !s.server.requests().isEmpty(); }, 5000));
+    note->setPlainText("typed more");
+    note->setUpdatedAt(note->changeDate(noon.addSecs(1)));
+    s.sync.noteChangedHere(note->objectID().uriString());
+    ASSERT_FALSE(s.store.viewContext().save());
+    ASSERT_TRUE(test::waitUntil([&] { return pulled; }, 5000));
+    EXPECT_EQ(note->plainText(), "typed more");
+
+    // A request that leaves after the typing takes the later copy: the last writer wins.
+    s.server.reply("/v1/notes/sync", s.answer({}, {s.dto(note, 9, "from the phone", noon.addSecs(3600))}));
+    EXPECT_FALSE(s.pull());
+    EXPECT_EQ(note->plainText(), "from the phone");
+}
+
 TEST(NotesSyncService, A401RefreshesOnceAndResends)
 {
     test::SyncFixture s;

@@ -2,6 +2,7 @@
 
 #include "account/AuthService.h"
 #include "app/LaunchNotices.h"
+#include "app/NoteStoreWait.h"
 #include "core/NorvelleShortcutAction.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "platform/ColorPanel.h"
@@ -144,7 +145,7 @@ TEST_F(AppDelegateTest, LaunchRunsEachStepInItsOrder)
 
 TEST_F(AppDelegateTest, AStoreThatCannotBeOpenedIsExplainedAndNothingElseStarts)
 {
-    storeError = ObjectStoreError(ObjectStoreError::Code::Unavailable, "The note store cannot be locked (/x): database is locked");
+    storeError = ObjectStoreError(ObjectStoreError::Code::ReadOnly, "The note store cannot be written (/x): attempt to write a readonly database");
     delegate = std::make_unique<AppDelegate>(services);
     EXPECT_FALSE(delegate->applicationDidFinishLaunching());
     nextTurn();
@@ -152,6 +153,54 @@ TEST_F(AppDelegateTest, AStoreThatCannotBeOpenedIsExplainedAndNothingElseStarts)
     EXPECT_FALSE(delegate->clipStatusItem());
     EXPECT_TRUE(hotKeys.registered().isEmpty());
     EXPECT_FALSE(delegate->clipboardMonitor().isRunning());
+}
+
+// A backup tool running at login holds the store: everything but the notes starts at once, and
+// the notes follow once the store answers.
+TEST_F(AppDelegateTest, AStoreAnotherProgramHoldsLeavesTheTrayHotKeysAndClipboardRunningAndTheNotesFollow)
+{
+    UserDefaults::standard().set("norvelle.hasCompletedOnboarding", true);
+    trayAvailable = false;
+    storeError = ObjectStoreError(ObjectStoreError::Code::Unavailable, "The note store cannot be locked (/x): database is locked");
+    bool free = false;
+    services.reopenNoteStore = [&] {
+        steps << "reopenNoteStore";
+        return free;
+    };
+    delegate = std::make_unique<AppDelegate>(services);
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    nextTurn();
+    EXPECT_TRUE(delegate->clipStatusItem());
+    EXPECT_FALSE(hotKeys.registered().isEmpty());
+    EXPECT_TRUE(delegate->clipboardMonitor().isRunning());
+    EXPECT_FALSE(delegate->isNoteStoreOpen());
+    EXPECT_FALSE(steps.contains("migrateNotes"));
+    EXPECT_FALSE(delegate->isAutoSyncScheduled());
+    QMessageBox* notice = UserNotice::showing(NoteStoreWait::topic);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->informativeText().contains("database is locked"));
+    notice->close();
+    nextTurn();
+
+    // What needs the notes says why it does nothing yet.
+    delegate->runShortcutAction(NorvelleShortcutAction::newNote);
+    delegate->runShortcutAction(NorvelleShortcutAction::openWorkspace);
+    nextTurn();
+    EXPECT_EQ(delegate->stickyControllers().count(), 0);
+    EXPECT_FALSE(delegate->mainAppWindowController());
+    ASSERT_TRUE(UserNotice::showing(NoteStoreWait::topic));
+
+    ASSERT_TRUE(test::waitUntil([&] { return steps.contains("reopenNoteStore"); }, 20000));
+    EXPECT_FALSE(steps.contains("migrateNotes"));
+    free = true;
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->isNoteStoreOpen(); }, 20000));
+    nextTurn();
+    EXPECT_TRUE(steps.contains("migrateNotes"));
+    EXPECT_FALSE(UserNotice::showing(NoteStoreWait::topic));
+    EXPECT_TRUE(delegate->isAutoSyncScheduled());
+    // Without a tray the workspace shows that the program runs, now with the notes.
+    EXPECT_TRUE(test::waitUntil([&] { return visible(delegate->mainAppWindowController()); }));
+    EXPECT_TRUE(test::waitUntil([&] { return notesSync.syncs == 1; }, 10000));
 }
 
 TEST_F(AppDelegateTest, UnreadableSettingsAreToldOnceWithWhereTheOldFileWent)

@@ -94,6 +94,15 @@ TEST(FilterTest, InvisibleWordBreaksNeitherBlockNorMakeAMatch)
     EXPECT_EQ(filter.filtered(items, QStringLiteral("\u200B \u2060")).size(), items.size()) << "as a blank search";
 }
 
+// Text from the web carries soft hyphens where a word may break; nobody types them.
+TEST(FilterTest, SoftHyphensNeitherBlockNorMakeAMatch)
+{
+    const QList<ClipEntry> items = {makeClip(QStringLiteral("hyphen\u00ADation")), makeClip(QStringLiteral("plain"))};
+    ClipFilter filter;
+    EXPECT_EQ(texts(filter.filtered(items, QStringLiteral("Hyphenation"))), QStringList({QStringLiteral("hyphen\u00ADation")}));
+    EXPECT_EQ(filter.filtered(items, QStringLiteral("\u00AD")).size(), items.size()) << "as a blank search";
+}
+
 TEST(FilterTest, NoMatchMessageQuotesTheSearchAsTyped)
 {
     EXPECT_EQ(ClipFilter::noMatchMessage(QStringLiteral("  x ")), "No clips match “  x ”");

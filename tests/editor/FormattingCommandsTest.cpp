@@ -162,29 +162,31 @@ TEST(FormattingCommands, TextColourTakesOnlyWellFormedHex)
 
 TEST(FormattingCommands, AlignmentTakesWholeParagraphsAndKeepsIndents)
 {
+    // Right is the right side whichever way the paragraph's text runs.
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignAbsolute;
     EditorProbe probe(QStringLiteral("one\ntwo\nthree"));
     QTextBlockFormat indented;
     indented.setLeftMargin(16);
     TextStorage(probe.document()).cursor({0, 0}).mergeBlockFormat(indented);
     probe.select(1, 5);
     probe.post(EditorCommands::setAlignment, {{"alignment", QStringLiteral("right")}});
-    EXPECT_EQ(probe.document().findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    EXPECT_EQ(probe.document().findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(probe.document().findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask, right);
+    EXPECT_EQ(probe.document().findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask, right);
     EXPECT_EQ(probe.document().findBlockByNumber(0).blockFormat().leftMargin(), 16);
-    EXPECT_NE(probe.document().findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_NE(probe.document().findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask, right);
     EXPECT_EQ(probe.states.back().value("alignment"), QStringLiteral("right"));
 
     probe.select(9, 10);
     probe.post(EditorCommands::setAlignment, {{"alignment", QStringLiteral("middle")}});
     EXPECT_EQ(probe.document().findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     auto again = reopened(probe);
-    EXPECT_EQ(again->document().findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(again->document().findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask, right);
     EXPECT_EQ(again->document().findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
     // A caret inside a paragraph with text leaves it as it is.
     probe.caret(5);
     probe.post(EditorCommands::setAlignment, {{"alignment", QStringLiteral("justify")}});
-    EXPECT_EQ(probe.document().findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(probe.document().findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask, right);
 }
 
 TEST(FormattingCommands, TheDesktopShortcutsToggleBoldItalicAndUnderline)

@@ -159,6 +159,50 @@ TEST(TableEditing, TabAndReturnPutTheCaretBeforeAPastedCellsText)
     }
 }
 
+// Tab and Shift+Tab go by cell: from any paragraph of a cell to the start of the next or
+// previous cell, whether the cell holds paragraphs or a list.
+TEST(TableEditing, TabAndShiftTabGoToTheStartOfTheNextOrPreviousCell)
+{
+    for (const QString& first : {QStringLiteral("<p>Name</p><p>Extra</p>"), QStringLiteral("<ul><li>Name</li><li>Extra</li></ul>")}) {
+        SCOPED_TRACE(first.toStdString());
+        EditorProbe probe;
+        auto* html = new QMimeData;
+        html->setHtml(QStringLiteral("<table><tr><td>%1</td><td>Price</td></tr><tr><td>Apple</td><td>Cost</td></tr></table>").arg(first));
+        QApplication::clipboard()->setMimeData(html);
+        QTest::keyClick(&probe.view(), Qt::Key_V, Qt::ControlModifier);
+        QTextTable* table = firstTable(probe);
+        ASSERT_TRUE(table);
+        const auto cellStart = [&](int row, int column) { return table->cellAt(row, column).firstPosition(); };
+        const int afterName = int(probe.string().indexOf(QStringLiteral("Name"))) + 4;
+        const int inExtra = int(probe.string().indexOf(QStringLiteral("Extra"))) + 2;
+        const struct {
+            int from;
+            Qt::Key key;
+            int to;
+        } moves[] = {
+            {afterName, Qt::Key_Tab, cellStart(0, 1)},
+            {inExtra, Qt::Key_Tab, cellStart(0, 1)},
+            {cellStart(1, 0) + 2, Qt::Key_Backtab, cellStart(0, 1)},
+            {cellStart(0, 1) + 2, Qt::Key_Backtab, cellStart(0, 0)},
+            {cellStart(0, 1) + 2, Qt::Key_Tab, cellStart(1, 0)},
+            // The first cell has none before it, however deep in it the caret is.
+            {inExtra, Qt::Key_Backtab, inExtra},
+        };
+        for (const auto& move : moves) {
+            SCOPED_TRACE("key " + std::to_string(move.key) + " from " + std::to_string(move.from));
+            probe.caret(move.from);
+            QTest::keyClick(&probe.view(), move.key);
+            EXPECT_EQ(probe.view().textCursor().position(), move.to);
+        }
+        // What is typed then goes into that cell.
+        probe.caret(afterName);
+        QTest::keyClick(&probe.view(), Qt::Key_Tab);
+        typeInto(probe, QStringLiteral("X"));
+        TextStorage storage(probe.document());
+        EXPECT_EQ(TableEditing(storage, Qt::black).cellText(table, 0, 1), "XPrice");
+    }
+}
+
 TEST(TableEditing, EscapeLeavesTheTableAlsoFromTheVeryEnd)
 {
     EditorProbe probe;

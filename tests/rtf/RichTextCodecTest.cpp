@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -191,7 +192,7 @@ TEST(RichTextCodecTest, ParagraphAttributesSurviveRoundTrip)
         block(),
         block(Qt::AlignLeft | Qt::AlignAbsolute),
         block(Qt::AlignHCenter),
-        block(Qt::AlignRight),
+        block(Qt::AlignRight | Qt::AlignAbsolute),
         block(Qt::AlignJustify),
         block({}, 36, -18, 6, 12),
         block(Qt::AlignHCenter, 0.5, 0, 0, 100),
@@ -206,6 +207,48 @@ TEST(RichTextCodecTest, ParagraphAttributesSurviveRoundTrip)
         cursor.insertText("paragraph", Style {}.format());
     }
     expectRoundTrip(document);
+}
+
+// RTF's alignments are sides of the page. A right-to-left paragraph starts on the right, and
+// Qt's left and right, unless absolute, turn round with it: each is written as the side it
+// shows on, and read back there.
+TEST(RichTextCodecTest, RightToLeftParagraphsAreWrittenAndReadAtTheSideTheyShowOn)
+{
+    const QString hebrew = QString::fromUtf8("שלום");
+    const struct {
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction; // auto: found from the text
+        const char* written;
+    } cases[] = {
+        {{}, Qt::LayoutDirectionAuto, "\\qr\\rtlpar"},
+        {{}, Qt::RightToLeft, "\\qr\\rtlpar"},
+        {Qt::AlignLeft, Qt::LayoutDirectionAuto, "\\qr\\rtlpar"},
+        {Qt::AlignRight, Qt::LayoutDirectionAuto, "\\ql\\rtlpar"},
+        {Qt::AlignRight | Qt::AlignAbsolute, Qt::LayoutDirectionAuto, "\\qr\\rtlpar"},
+        {Qt::AlignLeft | Qt::AlignAbsolute, Qt::RightToLeft, "\\ql\\rtlpar"},
+        {Qt::AlignHCenter, Qt::LayoutDirectionAuto, "\\qc\\rtlpar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.alignment)) + " " + std::to_string(int(c.direction)));
+        QTextDocument document;
+        QTextBlockFormat format = block(c.alignment);
+        format.setLayoutDirection(c.direction);
+        QTextCursor cursor(&document);
+        cursor.setBlockFormat(format);
+        cursor.insertText(hebrew, Style {}.format());
+        const QByteArray rtf = RichTextCodec::writeRtf(document);
+        EXPECT_TRUE(rtf.contains(c.written)) << rtf.toStdString();
+        const auto read = RichTextCodec::readRtf(rtf);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->begin().textDirection(), Qt::RightToLeft);
+        EXPECT_EQ(test::shownSide(read->begin()), test::shownSide(document.begin()));
+    }
+
+    // A left-to-right paragraph keeps its natural alignment and gets no direction.
+    QTextDocument english;
+    QTextCursor(&english).insertText("hello", Style {}.format());
+    const QByteArray rtf = RichTextCodec::writeRtf(english);
+    EXPECT_FALSE(rtf.contains("\\rtlpar") || rtf.contains("\\qr") || rtf.contains("\\ql")) << rtf.toStdString();
 }
 
 TEST(RichTextCodecTest, EveryCharacterSurvivesRoundTrip)

@@ -2,8 +2,11 @@
 
 #include "rtf/RtfFormatMapping.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 namespace norvelle::test {
@@ -113,6 +116,20 @@ QString dumpRichText(const QTextDocument& document)
     QString out;
     dumpFrame(document.rootFrame()->begin(), QString(), out);
     return out;
+}
+
+Qt::Alignment shownSide(const QTextBlock& block)
+{
+    constexpr qreal page = 1000;
+    // Laying out is all that changes the document.
+    auto* document = const_cast<QTextDocument*>(block.document());
+    document->setTextWidth(page);
+    document->documentLayout()->documentSize();
+    const QRectF text = block.layout()->lineAt(0).naturalTextRect();
+    const qreal margin = document->documentMargin();
+    if (text.left() < 1)
+        return Qt::AlignLeft;
+    return page - 2 * margin - text.right() < 1 ? Qt::AlignRight : Qt::AlignHCenter;
 }
 
 } // namespace norvelle::test

@@ -1,7 +1,9 @@
+#include "RichTextDocumentDump.h"
 #include "rtf/RichTextCodec.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -44,6 +46,8 @@ public:
 
     QTextBlockFormat block(const QString& needle) const { return m_document->find(needle).block().blockFormat(); }
     QTextBlock blockAt(int position) const { return m_document->findBlock(position); }
+
+    Qt::Alignment shownSide(const QString& needle) const { return test::shownSide(m_document->find(needle).block()); }
     QByteArray written() const { return RichTextCodec::writeRtf(*m_document); }
 
     std::vector<QTextTable*> tables() const
@@ -243,7 +247,7 @@ TEST(RichTextFixturesTest, LatexConverterStyleFileKeepsTheEmptyLineBeforeItsTabl
     EXPECT_EQ(before.blockFormat().topMargin(), 12);
     EXPECT_EQ(before.previous().text(), "The list for the week, in a table.");
     EXPECT_EQ(file.format("Item").fontWeight(), 700);
-    EXPECT_EQ(file.block("Count").alignment(), Qt::AlignRight);
+    EXPECT_EQ(file.block("Count").alignment(), Qt::AlignRight | Qt::AlignAbsolute);
     EXPECT_EQ(table->format().columnWidthConstraints().value(1), QTextLength(QTextLength::FixedLength, 108));
     // Written by us and read again, the empty line is still there once.
     EXPECT_EQ(RichTextCodec::plainText(file.written()), expected);
@@ -264,5 +268,34 @@ TEST(RichTextFixturesTest, ClipboardFromLibreOfficeKeepsListsLinksAndDirection)
     EXPECT_EQ(file.format("online").anchorHref(), QString());
     EXPECT_EQ(file.block(QString::fromUtf8("مرحبا")).layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(file.block("Bread").layoutDirection(), Qt::LayoutDirectionAuto);
+    EXPECT_TRUE(file.rewritesStably());
+}
+
+// sources/alignment.html opened in LibreOffice Writer 7.4 and saved as RTF: Writer's alignments
+// are sides of the page, the same in a right-to-left paragraph.
+TEST(RichTextFixturesTest, AlignmentFromLibreOfficeKeepsItsSideInRightToLeftParagraphs)
+{
+    const Fixture file("libreoffice-alignment.rtf");
+    ASSERT_TRUE(file.isRead());
+    const struct {
+        const char* text;
+        Qt::Alignment side;
+    } paragraphs[] = {
+        {"שלום לימין", Qt::AlignRight},
+        {"שלום לשמאל", Qt::AlignLeft},
+        {"שלום באמצע", Qt::AlignHCenter},
+        {"שלום טבעי", Qt::AlignRight},
+        {"English right", Qt::AlignRight},
+        {"English plain", Qt::AlignLeft},
+    };
+    for (const auto& paragraph : paragraphs) {
+        SCOPED_TRACE(paragraph.text);
+        EXPECT_EQ(file.shownSide(QString::fromUtf8(paragraph.text)), paragraph.side);
+    }
+    EXPECT_EQ(file.blockAt(0).textDirection(), Qt::RightToLeft);
+    // Written again as the sides they show on: the right-aligned and the unaligned one on the right.
+    const QString written = QString::fromLatin1(file.written());
+    EXPECT_EQ(written.count(QRegularExpression(R"(\\pard\\qr[^ ]*\\rtlpar)")), 2) << written.toStdString();
+    EXPECT_EQ(written.count(QRegularExpression(R"(\\pard\\ql[^ ]*\\rtlpar)")), 1) << written.toStdString();
     EXPECT_TRUE(file.rewritesStably());
 }

@@ -132,7 +132,7 @@ TEST(RichTextReaderTest, ReadsParagraphAttributes)
     EXPECT_EQ(indented.textIndent(), -18);
     EXPECT_EQ(indented.topMargin(), 6);
     EXPECT_EQ(indented.bottomMargin(), 12);
-    EXPECT_EQ(blockAt(*document, "right").alignment(), Qt::AlignRight);
+    EXPECT_EQ(blockAt(*document, "right").alignment(), Qt::AlignRight | Qt::AlignAbsolute);
     EXPECT_EQ(blockAt(*document, "right").leftMargin(), 36);
     EXPECT_FALSE(blockAt(*document, "natural").hasProperty(QTextFormat::BlockAlignment));
 }

@@ -116,6 +116,23 @@ TEST_F(WorkspaceNoteListsTest, InvisibleWordBreaksNeitherBlockNorMakeAMatch)
     }
 }
 
+// Text from the web carries soft hyphens where a word may break; nobody types them.
+TEST_F(WorkspaceNoteListsTest, SoftHyphensNeitherBlockNorMakeAMatch)
+{
+    add({.title = "Plain", .plainText = QStringLiteral("on hyphen\u00ADation"), .updatedMinute = 3});
+    add({.title = QStringLiteral("Cafe\u0301 hyphen\u00ADation"), .updatedMinute = 2});
+    add({.title = "Other", .plainText = "hyphen", .updatedMinute = 1});
+    EXPECT_EQ(list({.searchQuery = "Hyphenation"}), QStringList({"Plain", QStringLiteral("Cafe\u0301 hyphen\u00ADation")}));
+    EXPECT_EQ(list({.searchQuery = QStringLiteral("hyphena\u00ADtion")}).size(), 2);
+    EXPECT_EQ(list({.searchQuery = QStringLiteral("\u00AD ")}).size(), 3) << "as a blank search";
+
+    // Typed on, each longer query looking among what the last one kept.
+    WorkspaceSearch search;
+    EXPECT_EQ(search.matches(index().notes(), "hyphen").size(), 3);
+    EXPECT_EQ(search.matches(index().notes(), "hyphena").size(), 2);
+    EXPECT_EQ(search.matches(index().notes(), "hyphenation").size(), 2);
+}
+
 TEST_F(WorkspaceNoteListsTest, ASearchTypedOnFindsWhatAFreshSearchFinds)
 {
     add({.title = "Weekly report", .plainText = "numbers", .updatedMinute = 5, .pinned = true});

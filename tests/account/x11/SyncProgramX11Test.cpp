@@ -60,22 +60,38 @@ protected:
     test::ScriptedReply answer(const QJsonObject& body)
     {
         QJsonArray applied;
+        QJsonArray conflicts;
+        QJsonArray outgoing;
         for (const QJsonValue& note : body.value("notes").toArray()) {
             QJsonObject copy = note.toObject();
             pushedTexts << copy.value("body").toString();
             noteID = copy.value("id").toString();
+            // The later copy wins: an earlier one is a conflict, answered with the server's.
+            if (lastWriterWins && !held.isEmpty() && dateOf(copy) < dateOf(held)) {
+                conflicts.append(QJsonObject {{"id", noteID}});
+                outgoing.append(held);
+                continue;
+            }
             copy.insert("version", ++serverVersion);
+            held = copy;
             applied.append(copy);
         }
-        QJsonArray outgoing;
         if (!editElsewhere.isEmpty() && !noteID.isEmpty()) {
-            outgoing.append(QJsonObject {{"id", noteID}, {"version", ++serverVersion}, {"title", editElsewhere.section('\n', 0, 0)},
-                {"body", editElsewhere}, {"updatedAt", InternetDateTime::format(QDateTime::currentDateTimeUtc())}});
+            held = QJsonObject {{"id", noteID}, {"version", ++serverVersion}, {"title", editElsewhere.section('\n', 0, 0)},
+                {"body", editElsewhere},
+                {"updatedAt", InternetDateTime::format(QDateTime::currentDateTimeUtc().addSecs(elsewhereClockAheadSeconds))}};
+            outgoing.append(held);
             editElsewhere.clear();
         }
-        test::ScriptedReply reply = test::ScriptedReply::json(200, {{"applied", QJsonObject {{"applied", applied}}}, {"outgoing", outgoing}});
+        test::ScriptedReply reply = test::ScriptedReply::json(
+            200, {{"applied", QJsonObject {{"applied", applied}, {"conflicts", conflicts}}}, {"outgoing", outgoing}});
         reply.delayMs = (requestCount++ % 2 == 0) ? 400 : 0;
         return reply;
+    }
+
+    static QDateTime dateOf(const QJsonObject& note)
+    {
+        return InternetDateTime::parse(note.value("updatedAt").toString()).value_or(QDateTime());
     }
 
     QString visibleWindow(const QString& title)
@@ -129,6 +145,11 @@ protected:
     QStringList pushedTexts;
     QString noteID;
     QString editElsewhere;
+    // How far the clock of the device that made editElsewhere runs ahead of this one.
+    int elsewhereClockAheadSeconds = 0;
+    bool lastWriterWins = false;
+    // The server's copy of the note.
+    QJsonObject held;
     qint64 serverVersion = 100;
     qsizetype requestCount = 0;
     QProcess m_process;
@@ -206,4 +227,30 @@ TEST_F(SyncProgramX11Test, AnEditMadeElsewhereLeavesTheFormattingOfTheLinesItDid
     ASSERT_FALSE(bold.isNull());
     EXPECT_EQ(bold.charFormat().fontWeight(), QFont::Bold);
     EXPECT_NE(body->find("Plan B").charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(SyncProgramX11Test, TypingAfterAnEditFromADeviceWhoseClockRunsAheadStaysHereAndOnTheServer)
+{
+    lastWriterWins = true;
+    ASSERT_TRUE(m_process.waitForStarted(waitMs));
+    const QString window = newSticky();
+    test::xdotoolOutput({"type", "--delay", "60", "Milk"});
+    ASSERT_FALSE(visibleWindow("Milk").isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] { return !noteID.isEmpty(); }, waitMs));
+
+    // The phone's clock runs a minute ahead of this computer's.
+    elsewhereClockAheadSeconds = 60;
+    editElsewhere = QStringLiteral("Oat milk");
+    test::xdotoolOutput({"type", "--delay", "60", "!"});
+    ASSERT_FALSE(visibleWindow("Oat milk").isEmpty());
+
+    test::xdotoolOutput({"windowactivate", "--sync", window});
+    test::xdotoolOutput({"key", "ctrl+End"});
+    test::xdotoolOutput({"type", "--delay", "60", " and bread"});
+    ASSERT_FALSE(visibleWindow("Oat milk and bread").isEmpty());
+
+    const auto note = quitAndReadTheNote();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->plainText(), "Oat milk and bread");
+    EXPECT_EQ(held.value("body").toString(), "Oat milk and bread");
 }

@@ -87,6 +87,24 @@ TEST_F(ClipStripTest, ACopyArrivingWhileTheStripIsOpenLeavesTheHighlightOnItsCli
     EXPECT_EQ(pasteWithReturn(), "two");
 }
 
+// The highlighted clip is copied again: the history moves it to the top as a new clip, and the
+// highlight goes with it.
+TEST_F(ClipStripTest, AHighlightedClipCopiedAgainKeepsTheHighlightAtTheTop)
+{
+    for (const char* text : {"X-one", "Y-two", "Z-three"})
+        ASSERT_TRUE(copyElsewhere(text));
+    ClipboardStripView* strip = openFromTray();
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(press("Down", [&] { return strip->selectedIndex() == 1; }));
+    ASSERT_EQ(highlighted(*strip), "Y-two");
+
+    ASSERT_TRUE(copyElsewhere("Y-two"));
+    ASSERT_TRUE(test::waitUntil([&] { return strip->filteredItems().first().text == "Y-two"; }, waitMs));
+    EXPECT_EQ(strip->filteredItems().size(), 3);
+    EXPECT_EQ(highlighted(*strip), "Y-two");
+    EXPECT_EQ(pasteWithReturn(), "Y-two");
+}
+
 // The highlighted clip expires (the retention is shortened) and then is removed: each time the
 // highlight goes to the clip now in its row, the last row when the list got shorter.
 TEST_F(ClipStripTest, AHighlightedClipThatExpiresOrIsRemovedHandsTheHighlightToItsRow)

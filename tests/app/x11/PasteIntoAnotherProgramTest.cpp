@@ -80,14 +80,20 @@ bool isFrontmost(qint64 pid)
     return frontmost && frontmost->processIdentifier() == pid;
 }
 
-// The note hot key, pressed as the user does; the note it opens has the keyboard.
-bool newNoteTakesTheKeyboard()
+// A note has the keyboard, for the window manager as well as for us.
+bool aNoteHasTheKeyboard()
 {
-    return QProcess::execute("xdotool", {"key", "super+shift+n"}) == 0 && test::waitUntil([] {
+    return test::waitUntil([] {
         return QApplication::activeWindow() && QApplication::activeWindow()->findChild<RichTextEditor*>()
             && isFrontmost(QCoreApplication::applicationPid());
     },
-               waitMs);
+        waitMs);
+}
+
+// The note hot key, pressed as the user does; the note it opens has the keyboard.
+bool newNoteTakesTheKeyboard()
+{
+    return QProcess::execute("xdotool", {"key", "super+shift+n"}) == 0 && aNoteHasTheKeyboard();
 }
 
 QString noteText()
@@ -203,6 +209,7 @@ TEST(PasteIntoAnotherProgram, AnImageClipPickedOverANoteIsRefusedWithAWord)
     };
     ASSERT_TRUE(noticeShown()) << "the paste from the strip said nothing";
     UserNotice::showing(StickyTextView::imagePasteTopic)->close();
+    ASSERT_TRUE(aNoteHasTheKeyboard()) << "the closed notice did not give the keyboard back to the note";
     // The user's hand comes back to the keyboard once the strip's paste has let go of its keys.
     ASSERT_TRUE(test::waitUntil([] {
         return !UserNotice::showing(StickyTextView::imagePasteTopic)

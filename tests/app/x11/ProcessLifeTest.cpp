@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -212,37 +213,54 @@ TEST(ProcessLife, TenMegabytesOnOneLinePastedIntoANewStickyAreShownKeptWholeAndT
     EXPECT_EQ(notes.front()->plainText(), QString::fromLatin1(line));
 }
 
-TEST(ProcessLife, ALockedNoteStoreIsExplainedAndTheProgramEndsCleanlyLeavingItAsItIs)
+// A backup tool running at login holds the store: the program starts all the same, its hot keys
+// and clipboard history work, and the notes follow once the store is free.
+TEST(ProcessLife, AStoreHeldAtLaunchLeavesTheHotKeysWorkingAndTheNotesFollowOnceItIsFree)
 {
     {
         norvelle::PersistenceController store;
-        norvelle::StickyNote::insert(store.viewContext())->setTitle(QStringLiteral("kept"));
+        norvelle::StickyNote::insert(store.viewContext())->setPlainText(QStringLiteral("kept"));
         store.save();
     }
-    sqlite3* lock = nullptr;
-    ASSERT_EQ(sqlite3_open(norvelle::PersistenceController::storePath().toUtf8().constData(), &lock), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    norvelle::test::ExclusiveTransaction other(norvelle::PersistenceController::storePath());
+    ASSERT_TRUE(other.hold()) << "the sqlite3 shell could not hold the store";
 
     RunningProgram program;
     ASSERT_TRUE(program.process().waitForStarted(waitMs));
-    // Each of the two loads waits out the lock's busy time before the explanation shows.
-    ASSERT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("Norvelle")) == 1; }, 3 * waitMs / 2));
-    EXPECT_EQ(program.process().state(), QProcess::Running);
-    xdotool({"search", "--onlyvisible", "--name", "^Norvelle$", "windowactivate"});
+    ASSERT_TRUE(norvelle::test::waitUntil([&] { return program.isListening(); }, waitMs));
+    // The notice of the wait.
+    ASSERT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("Norvelle")) == 1; }, waitMs));
+    const int shown = windowsTitled(QString());
+    ASSERT_TRUE(norvelle::test::waitUntil([&] {
+        QProcess::execute(QStringLiteral("xdotool"), {"key", "super+shift+v"});
+        return norvelle::test::waitUntil([&] { return windowsTitled(QString()) > shown; }, 2000);
+    },
+        waitMs))
+        << "the clipboard history does not open";
+    xdotool({"key", "Escape"});
+
+    other.release();
+    // The notice goes, and the workspace (no tray here) opens with the notes: a window far
+    // wider than the notice.
     ASSERT_TRUE(norvelle::test::waitUntil([] {
-        return norvelle::test::xdotoolOutput({"getactivewindow", "getwindowname"}).trimmed() == "Norvelle";
+        const QString geometry = norvelle::test::xdotoolOutput({"search", "--onlyvisible", "--name", "^Norvelle$", "getwindowgeometry"});
+        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x")).match(geometry);
+        return windowsTitled(QStringLiteral("Norvelle")) == 1 && size.hasMatch() && size.captured(1).toInt() >= 800;
     },
         waitMs));
-    xdotool({"key", "Return"});
+    newStickyWithText(QStringLiteral("after"));
+    ::kill(static_cast<pid_t>(program.process().processId()), SIGTERM);
     ASSERT_TRUE(program.process().waitForFinished(waitMs));
-    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.process().exitCode(), 1);
+    EXPECT_EQ(program.process().exitCode(), 0);
 
-    sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(lock);
     norvelle::PersistenceController store;
     ASSERT_FALSE(store.loadError());
-    EXPECT_EQ(store.viewContext().fetch(norvelle::StickyNote::fetchRequest()).at(0)->title(), "kept");
+    QStringList texts;
+    for (const auto& note : store.viewContext().fetch(norvelle::StickyNote::fetchRequest())) {
+        texts << note->plainText();
+    }
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"after", "kept"}));
     EXPECT_TRUE(QDir(norvelle::PersistenceController::storeDirectory()).entryList({"*.broken-*"}, QDir::AllEntries).isEmpty());
 }
 
@@ -401,6 +419,52 @@ TEST(ProcessLife, WhatIsTypedWhileAnotherProgramHoldsTheStoreIsSavedOnceItLetsGo
     const auto notes = store.viewContext().fetch(norvelle::StickyNote::fetchRequest());
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes.front()->plainText(), "draftXheldY");
+}
+
+// A logout sends the termination signal and does not wait long: what the store would not take is
+// kept in a file only the user may read, and the next launch puts it back and says so once.
+TEST(ProcessLife, WhatIsTypedWhileTheStoreIsHeldOutlivesTheTerminationSignalAndComesBackAtTheNextLaunch)
+{
+    const QString kept = norvelle::PersistenceController::storeDirectory() + QStringLiteral("/Norvelle.unsaved.json");
+    {
+        norvelle::test::ExclusiveTransaction other(norvelle::PersistenceController::storePath());
+        RunningProgram program;
+        ASSERT_TRUE(program.process().waitForStarted(waitMs));
+        ASSERT_TRUE(norvelle::test::waitUntil([&] { return program.isListening(); }, waitMs));
+        newStickyWithText(QStringLiteral("draft"));
+        ASSERT_TRUE(other.hold()) << "the sqlite3 shell could not hold the store";
+        xdotool({"type", "--delay", "20", " held"});
+        ASSERT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("draft held")) == 1; }, waitMs));
+
+        ::kill(static_cast<pid_t>(program.process().processId()), SIGTERM);
+        ASSERT_TRUE(program.process().waitForFinished(waitMs));
+        EXPECT_EQ(program.process().exitCode(), 0);
+        ASSERT_TRUE(QFileInfo::exists(kept));
+        EXPECT_EQ(QFileInfo(kept).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+            QFile::Permissions());
+    }
+    {
+        RunningProgram relaunched;
+        ASSERT_TRUE(relaunched.process().waitForStarted(waitMs));
+        // The notice, next to the workspace that opens too (no tray here) with the same name.
+        EXPECT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("Norvelle")) == 2; }, waitMs));
+        EXPECT_FALSE(QFileInfo::exists(kept));
+        ::kill(static_cast<pid_t>(relaunched.process().processId()), SIGTERM);
+        ASSERT_TRUE(relaunched.process().waitForFinished(waitMs));
+    }
+    {
+        norvelle::PersistenceController store;
+        const auto notes = store.viewContext().fetch(norvelle::StickyNote::fetchRequest());
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes.front()->plainText(), "draft held");
+    }
+    // Told once: the next launch has nothing to say.
+    RunningProgram again;
+    ASSERT_TRUE(again.process().waitForStarted(waitMs));
+    ASSERT_TRUE(norvelle::test::waitUntil([&] { return again.isListening(); }, waitMs));
+    ASSERT_TRUE(norvelle::test::waitUntil([] { return windowsTitled(QStringLiteral("Norvelle")) == 1; }, waitMs));
+    QThread::msleep(1500);
+    EXPECT_EQ(windowsTitled(QStringLiteral("Norvelle")), 1);
 }
 
 TEST(ProcessLife, AFileSizeLimitReachedWhileTypingIsToldAsAFullDiskAndTheTextIsSavedOnceLifted)

@@ -35,6 +35,7 @@
 #include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
+#include "ui/DialogsAbovePanels.h"
 #include "ui/KeyboardFocusMark.h"
 #include "ui/UserNotice.h"
 
@@ -85,6 +86,35 @@ QByteArray pngPicture()
 void pressKeys(const QString& keys)
 {
     test::xdotool(QStringList {"key", "--clearmodifiers"} + keys.split(u' '));
+}
+
+// Whether the window manager stacks window `upper` above window `lower`.
+bool isStackedAbove(WId upper, WId lower)
+{
+    const QString stacking = QString::fromLatin1(test::runProgram("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}));
+    const QStringList ids = stacking.section(u'#', 1).split(u',', Qt::SkipEmptyParts);
+    qsizetype upperAt = -1;
+    qsizetype lowerAt = -1;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const WId id = ids[i].trimmed().toULongLong(nullptr, 16);
+        upperAt = id == upper ? i : upperAt;
+        lowerAt = id == lower ? i : lowerAt;
+    }
+    return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
+// A file another program wrote, from tests/rtf/fixtures.
+QByteArray rtfFixture(const QString& name)
+{
+    QFile file(QDir(QStringLiteral(NORVELLE_RTF_FIXTURES)).filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+// What the clipboard offers another program under `type`.
+QString offeredAs(const QString& type)
+{
+    return QString::fromUtf8(test::runProgram("xclip", {"-o", "-selection", "clipboard", "-t", type}));
 }
 
 class StickyControlsX11Test : public testing::Test {
@@ -710,10 +740,14 @@ TEST(PictureClipOwner, DISABLED_OffersAPictureWithItsText)
     QEventLoop().exec();
 }
 
-TEST_F(StickyControlsX11Test, AnImagePastedAloneIsRefusedWithAWordAndOneWithTextGivesItsText)
+TEST_F(StickyControlsX11Test, AnImagePastedAloneIsRefusedByANoticeInFrontWithTheKeyboardAndOneWithTextGivesItsText)
 {
+    keepDialogsAbovePanels();
     copyInAnotherProgram("image/png", pngPicture());
     ASSERT_FALSE(HasFatalFailure());
+    open("Another note");
+    ASSERT_FALSE(HasFatalFailure());
+    StickyWindowController* other = sticky;
     open("Figures");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(putCaretAtEnd());
@@ -726,16 +760,32 @@ TEST_F(StickyControlsX11Test, AnImagePastedAloneIsRefusedWithAWordAndOneWithText
         waitMs))
         << "the paste said nothing";
     EXPECT_FALSE(notice->frameGeometry().intersects(sticky->panel()->frameGeometry()));
-    // A second paste tells it in the same box, and the note keeps the keyboard.
-    pressKeys("ctrl+v");
-    pressKeys("space o k");
-    EXPECT_TRUE(test::waitUntil([&] { return sticky->note()->plainText() == "Figures ok"; }, waitMs))
-        << sticky->note()->plainText().toStdString();
+    // It has the keyboard, so Tab and Return reach its button; the note stays below it when
+    // clicked, and has the keyboard back once it is closed.
+    const auto hasTheKeyboard = [](const QWidget* window) {
+        return window->isActiveWindow() && test::xdotoolOutput({"getwindowfocus"}).toULongLong() == window->winId();
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return hasTheKeyboard(notice); }, waitMs)) << "the notice has no keyboard";
+    // Another note moved over it and clicked where the notice leaves it bare.
+    QWidget* otherNote = other->panel();
+    otherNote->move(notice->frameGeometry().topLeft() - QPoint(40, 40));
+    ASSERT_TRUE(test::waitUntil([&] { return otherNote->frameGeometry().intersects(notice->frameGeometry()); }, waitMs));
+    clickAt(otherNote->frameGeometry().bottomRight() + QPoint(-20, -120));
+    ASSERT_TRUE(test::waitUntil([&] { return otherNote->isActiveWindow(); }, waitMs));
+    EXPECT_TRUE(test::waitUntil([&] { return isStackedAbove(notice->winId(), otherNote->winId()); }, waitMs));
+    clickOn(&textView());
+    EXPECT_TRUE(test::waitUntil([&] { return hasTheKeyboard(notice); }, waitMs));
+    EXPECT_TRUE(isStackedAbove(notice->winId(), sticky->panel()->winId()));
     int boxes = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
         boxes += qobject_cast<QMessageBox*>(window) && window->isVisible();
     EXPECT_EQ(boxes, 1);
-    notice->close();
+    pressKeys("Tab Return");
+    ASSERT_TRUE(test::waitUntil([&] { return !notice || !notice->isVisible(); }, waitMs)) << "Return did not close it";
+    ASSERT_TRUE(test::waitUntil([&] { return hasTheKeyboard(sticky->panel()) && textView().hasFocus(); }, waitMs));
+    pressKeys("space o k");
+    EXPECT_TRUE(test::waitUntil([&] { return sticky->note()->plainText() == "Figures ok"; }, waitMs))
+        << sticky->note()->plainText().toStdString();
 
     QProcess owner;
     owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -943,10 +993,10 @@ TEST_F(StickyControlsX11Test, TextTypedInANewNoteIsCopiedAtTheSizeItShowsIntoAno
     ASSERT_TRUE(test::waitUntil([] { return QGuiApplication::clipboard()->text() == "T\nalpha\nbeta"; }, waitMs));
 
     // What another program is given.
-    const QString html = QString::fromUtf8(test::runProgram("xclip", {"-o", "-selection", "clipboard", "-t", "text/html"}));
+    const QString html = offeredAs("text/html");
     EXPECT_TRUE(html.contains("font-size:14px")) << html.toStdString();
     EXPECT_FALSE(html.contains("font-size:9")) << html.toStdString();
-    const QString rtf = QString::fromUtf8(test::runProgram("xclip", {"-o", "-selection", "clipboard", "-t", "text/rtf"}));
+    const QString rtf = offeredAs("text/rtf");
     EXPECT_TRUE(rtf.contains("\\fs28")) << rtf.toStdString();
     EXPECT_FALSE(rtf.contains("\\fs18")) << rtf.toStdString();
 
@@ -978,6 +1028,13 @@ TEST_F(StickyControlsX11Test, ATableCopiedIntoAnotherNoteComesBackAsItWas)
     ASSERT_TRUE(test::waitUntil([] { return QGuiApplication::clipboard()->text().startsWith("Rota"); }, waitMs));
 
     const QByteArray html = test::runProgram("xclip", {"-o", "-selection", "clipboard", "-t", "text/html"});
+    // A web page given it holds the note's lines and its table, and no table around them all:
+    // what follows the table there stays out of it.
+    const QString page = QString::fromUtf8(html);
+    EXPECT_EQ(page.count("<table"), 1) << html.toStdString();
+    EXPECT_FALSE(page.contains("-qt-table-type")) << html.toStdString();
+    EXPECT_LT(page.indexOf("Rota"), page.indexOf("<table")) << html.toStdString();
+    EXPECT_GT(page.indexOf("tail"), page.indexOf("</table>")) << html.toStdString();
 
     open(QString());
     ASSERT_FALSE(HasFatalFailure());
@@ -1033,17 +1090,12 @@ TEST_F(StickyControlsX11Test, ALongTablePastedIsStoredInProportionToItsText)
 // tests/rtf/fixtures): two lists, the second nested, a link, two headings and an Arabic paragraph.
 TEST_F(StickyControlsX11Test, ListsLinksHeadingsAndRightToLeftTextPastedFromOtherProgramsStayInTheNoteAndEveryCopy)
 {
-    const auto fixture = [](const QString& name) {
-        QFile file(QDir(QStringLiteral(NORVELLE_RTF_FIXTURES)).filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        return file.readAll();
-    };
     const QString arabic = QString::fromUtf8("مرحبا بالعالم");
     const QString pasted = "Bread\nSteps\n1. Preheat\n2. Mix\n3. Bake\n\u2022 Flour\n\t\u2022 Rye\n\u2022 Water\nSee the recipe online.\n" + arabic;
     const QString address = QStringLiteral("https://example.com/bread");
     for (const auto& [type, name] : {std::pair {"text/html", "chromium-clipboard.html"}, std::pair {"text/rtf", "libreoffice-clipboard.rtf"}}) {
         SCOPED_TRACE(name);
-        copyInAnotherProgram(type, fixture(name));
+        copyInAnotherProgram(type, rtfFixture(name));
         ASSERT_FALSE(HasFatalFailure());
         open("Recipe");
         ASSERT_FALSE(HasFatalFailure());
@@ -1078,15 +1130,92 @@ TEST_F(StickyControlsX11Test, ListsLinksHeadingsAndRightToLeftTextPastedFromOthe
 
         pressKeys("ctrl+a ctrl+c");
         ASSERT_TRUE(test::waitUntil([] { return QGuiApplication::clipboard()->text().startsWith("Recipe\nBread"); }, waitMs));
-        const auto offered = [](const char* as) {
-            return QString::fromUtf8(test::runProgram("xclip", {"-o", "-selection", "clipboard", "-t", as}));
-        };
-        EXPECT_TRUE(offered("UTF8_STRING").contains("3. Bake\n\u2022 Flour\n\t\u2022 Rye")) << offered("UTF8_STRING").toStdString();
-        const QString html = offered("text/html");
+        EXPECT_TRUE(offeredAs("UTF8_STRING").contains("3. Bake\n\u2022 Flour\n\t\u2022 Rye")) << offeredAs("UTF8_STRING").toStdString();
+        const QString html = offeredAs("text/html");
         EXPECT_TRUE(html.contains("href=\"" + address + "\"")) << html.toStdString();
         EXPECT_TRUE(html.contains("dir='rtl'") || html.contains("dir=\"rtl\"")) << html.toStdString();
-        const QString rtf = offered("text/rtf");
+        const QString rtf = offeredAs("text/rtf");
         EXPECT_TRUE(rtf.contains("HYPERLINK \"" + address + "\"")) << rtf.toStdString();
         EXPECT_TRUE(rtf.contains("\\rtlpar")) << rtf.toStdString();
     }
+}
+
+// Writer's alignments are sides of the page, also in a right-to-left paragraph: pasted, each
+// paragraph shows on the side it had there, and a copy gives each the side it shows on.
+TEST_F(StickyControlsX11Test, RightToLeftParagraphsPastedFromWriterKeepTheirSideInTheNoteAndItsCopies)
+{
+    copyInAnotherProgram("text/rtf", rtfFixture("libreoffice-alignment.rtf"));
+    ASSERT_FALSE(HasFatalFailure());
+    open("Sides");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(putCaretAtEnd());
+    pressKeys("Return ctrl+v");
+    ASSERT_TRUE(test::waitUntil([&] { return sticky->note()->plainText().contains("English plain"); }, waitMs))
+        << sticky->note()->plainText().toStdString();
+
+    // The side of the page a paragraph's first and last characters are nearer to.
+    const auto shownSide = [&](const QString& needle) {
+        const QTextBlock block = textView().document()->find(needle).block();
+        QTextCursor start(block);
+        QTextCursor end(block);
+        end.movePosition(QTextCursor::EndOfBlock);
+        const int a = textView().cursorRect(start).center().x();
+        const int b = textView().cursorRect(end).center().x();
+        return std::min(a, b) < textView().viewport()->width() - std::max(a, b) ? Qt::AlignLeft : Qt::AlignRight;
+    };
+    const QString right = QString::fromUtf8("שלום לימין");
+    const QString left = QString::fromUtf8("שלום לשמאל");
+    const QString unaligned = QString::fromUtf8("שלום טבעי");
+    EXPECT_EQ(shownSide(right), Qt::AlignRight);
+    EXPECT_EQ(shownSide(left), Qt::AlignLeft);
+    EXPECT_EQ(shownSide(unaligned), Qt::AlignRight);
+    EXPECT_EQ(shownSide("English right"), Qt::AlignRight);
+    EXPECT_EQ(shownSide("Sides"), Qt::AlignLeft);
+
+    pressKeys("ctrl+a ctrl+c");
+    ASSERT_TRUE(test::waitUntil([] { return QGuiApplication::clipboard()->text().startsWith("Sides\n"); }, waitMs));
+    // The RTF paragraph holding `word`, from its \\pard on.
+    const QString rtf = offeredAs("text/rtf");
+    const auto rtfParagraphOf = [&](const QString& word) {
+        QString escaped;
+        for (const QChar c : word)
+            escaped += c.unicode() < 128 ? QString(c) : QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+        const QStringList paragraphs = rtf.split(QRegularExpression(R"(\\par(?![a-z]))"));
+        const auto found = std::find_if(paragraphs.cbegin(), paragraphs.cend(), [&](const QString& p) { return p.contains(escaped); });
+        return found == paragraphs.cend() ? QString() : found->trimmed();
+    };
+    for (const auto& [word, words] : {std::pair {"לימין", "\\pard\\qr"}, std::pair {"לשמאל", "\\pard\\ql"}, std::pair {"טבעי", "\\pard\\qr"}}) {
+        const QString paragraph = rtfParagraphOf(QString::fromUtf8(word));
+        EXPECT_TRUE(paragraph.startsWith(words) && paragraph.contains("\\rtlpar")) << word << ": " << paragraph.toStdString();
+    }
+    EXPECT_TRUE(rtfParagraphOf("English right").startsWith("\\pard\\qr")) << rtf.toStdString();
+
+    // A web page is given the same sides, and so is a note that takes the HTML alone.
+    const QString html = offeredAs("text/html");
+    // The side a page shows the paragraph holding `text` on: its align attribute, else the start
+    // of its direction.
+    const auto pageSide = [&](const QString& text) {
+        const qsizetype start = html.lastIndexOf("<p", html.indexOf(text));
+        const QString tag = html.mid(start, html.indexOf(u'>', start) - start);
+        if (tag.contains("align=\"left\""))
+            return Qt::AlignLeft;
+        return tag.contains("align=\"right\"") || tag.contains("dir='rtl'") ? Qt::AlignRight : Qt::AlignLeft;
+    };
+    EXPECT_EQ(pageSide(right), Qt::AlignRight) << html.toStdString();
+    EXPECT_EQ(pageSide(left), Qt::AlignLeft) << html.toStdString();
+    EXPECT_EQ(pageSide(unaligned), Qt::AlignRight) << html.toStdString();
+    EXPECT_EQ(pageSide("English right"), Qt::AlignRight) << html.toStdString();
+    EXPECT_EQ(pageSide("English plain"), Qt::AlignLeft) << html.toStdString();
+    copyInAnotherProgram("text/html", html.toUtf8());
+    ASSERT_FALSE(HasFatalFailure());
+    open("From a page");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(putCaretAtEnd());
+    pressKeys("Return ctrl+v");
+    ASSERT_TRUE(test::waitUntil([&] { return sticky->note()->plainText().contains("English plain"); }, waitMs))
+        << sticky->note()->plainText().toStdString();
+    EXPECT_EQ(shownSide(right), Qt::AlignRight);
+    EXPECT_EQ(shownSide(left), Qt::AlignLeft);
+    EXPECT_EQ(shownSide(unaligned), Qt::AlignRight);
+    EXPECT_EQ(shownSide("English right"), Qt::AlignRight);
 }

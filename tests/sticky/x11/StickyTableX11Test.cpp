@@ -60,6 +60,14 @@ bool type(const QString& text)
     return test::xdotool({"type", "--delay", "30", text});
 }
 
+// `html` offered on the clipboard by another program, then pasted on a line after the note's text.
+void pasteHtmlAfterTheText(const QByteArray& html)
+{
+    test::runProgram("xclip", {"-selection", "clipboard", "-t", "text/html", "-i"}, html);
+    ASSERT_TRUE(test::waitUntil([] { return QApplication::clipboard()->mimeData()->hasHtml(); }, 4 * waitMs));
+    ASSERT_TRUE(pressKeys("ctrl+End Return ctrl+v"));
+}
+
 // The note's window open with the keyboard in it.
 void openNote(StickyNote& note, StickyControllerTable& table, StickyWindowController*& controller)
 {
@@ -311,6 +319,30 @@ TEST(StickyTableX11, ABodyThatNoLongerMatchesItsTextOpensWithTheFormattingWhereT
     }
 }
 
+// A cell pasted with two paragraphs is one stop for Tab and Shift+Tab, not two.
+TEST(StickyTableX11, TabAndShiftTabInAPastedTableGoFromCellToCell)
+{
+    PersistenceController store;
+    StickyControllerTable table;
+    StickyWindowController* controller = nullptr;
+    const std::shared_ptr<StickyNote> note = insertNote(store, "Prices");
+    ASSERT_NO_FATAL_FAILURE(openNote(*note, table, controller));
+    ASSERT_NO_FATAL_FAILURE(pasteHtmlAfterTheText("<table><tr><td><p>Name</p><p>Extra</p></td><td>Price</td></tr><tr><td>Apple</td><td>Cost</td></tr></table>"));
+    ASSERT_TRUE(test::waitUntil([&] { return note->plainText().contains("Cost"); }, waitMs));
+
+    // A click just after "Name", once the table is laid out below the first line, then the keys.
+    StickyTextView& view = controller->editor()->textView();
+    QTextCursor afterName(view.document());
+    afterName.setPosition(int(view.document()->toPlainText().indexOf("Name")) + 4);
+    ASSERT_TRUE(test::waitUntil([&] { return view.cursorRect(afterName).top() > view.cursorRect(QTextCursor(view.document())).bottom(); }, waitMs));
+    const QPoint spot = view.viewport()->mapToGlobal(view.cursorRect(afterName).center());
+    ASSERT_TRUE(test::xdotool({"mousemove", "--sync", QString::number(spot.x()), QString::number(spot.y()), "click", "1"}));
+    ASSERT_TRUE(test::waitUntil([&] { return view.textCursor().position() == afterName.position(); }, waitMs));
+    ASSERT_TRUE(pressKeys("Tab") && type("X") && pressKeys("shift+Tab") && type("Y"));
+    EXPECT_TRUE(test::waitUntil([&] { return note->plainText().contains("YName\nExtra\nXPrice\nApple\nCost"); }, waitMs))
+        << QString(note->plainText()).replace(u'\n', u'|').toStdString();
+}
+
 TEST(StickyTableX11, ATableWiderThanANoteHoldsKeepsEveryCellAndTakesNoColumnMore)
 {
     QString html = QStringLiteral("<table><tr>");
@@ -326,9 +358,7 @@ TEST(StickyTableX11, ATableWiderThanANoteHoldsKeepsEveryCellAndTakesNoColumnMore
         StickyWindowController* controller = nullptr;
         const std::shared_ptr<StickyNote> note = insertNote(store, "Wide");
         ASSERT_NO_FATAL_FAILURE(openNote(*note, table, controller));
-        test::runProgram("xclip", {"-selection", "clipboard", "-t", "text/html", "-i"}, html.toUtf8());
-        ASSERT_TRUE(test::waitUntil([] { return QApplication::clipboard()->mimeData()->hasHtml(); }, 4 * waitMs));
-        ASSERT_TRUE(pressKeys("ctrl+End Return ctrl+v"));
+        ASSERT_NO_FATAL_FAILURE(pasteHtmlAfterTheText(html.toUtf8()));
         ASSERT_TRUE(test::waitUntil([&] { return note->plainText().contains("c64"); }, waitMs));
         EXPECT_TRUE(note->plainText().contains(cells.join(u'\n'))) << note->plainText().toStdString();
     }
@@ -408,9 +438,7 @@ TEST(StickyTableX11, TheMarkEscapeLeavesAfterAPastedTableStaysOutOfItsBodyThroug
     QString html = QStringLiteral("<table>");
     for (int row = 0; row < 5000; ++row)
         html += QStringLiteral("<tr><td>row %1</td><td>name %2</td><td>%3.50</td></tr>").arg(row).arg(row % 997).arg(row * 13);
-    test::runProgram("xclip", {"-selection", "clipboard", "-t", "text/html", "-i"}, (html + "</table>").toUtf8());
-    ASSERT_TRUE(test::waitUntil([] { return QApplication::clipboard()->mimeData()->hasHtml(); }, 4 * waitMs));
-    ASSERT_TRUE(pressKeys("ctrl+End Return ctrl+v"));
+    ASSERT_NO_FATAL_FAILURE(pasteHtmlAfterTheText((html + "</table>").toUtf8()));
     ASSERT_TRUE(test::waitUntil([&] { return note->plainText().endsWith("64987.50\n"); }, 10 * waitMs));
 
     // A click in the table's first cell once it is laid out, out of it with Escape, and a key.

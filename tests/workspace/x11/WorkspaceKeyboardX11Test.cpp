@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace norvelle;
 
@@ -118,6 +119,26 @@ protected:
     NoteGridView& notes() const { return *m_view->detailColumn()->notesView(); }
     bool inNotes() const { return focused() && notes().isAncestorOf(focused()); }
     QString currentTitle() const { return notes().currentNote() ? notes().currentNote()->displayTitle : QString(); }
+
+    // Types `query` into the search field, on `layout` when given, and expects the one note
+    // titled `found` alone to be listed.
+    void expectTypedSearchFindsOnly(const QString& query, const QString& found, const QString& layout = {})
+    {
+        QLineEdit* search = m_view->detailColumn()->toolbar()->searchField()->lineEdit();
+        ASSERT_TRUE(press("ctrl+f", [&] { return focused() == search; }));
+        {
+            std::optional<test::KeyboardLayout> keyboard;
+            if (!layout.isEmpty()) {
+                keyboard.emplace(layout);
+                ASSERT_TRUE(keyboard->isSet());
+            }
+            ASSERT_TRUE(test::xdotool({"type", "--delay", "40", query}));
+            ASSERT_TRUE(test::waitUntil([&] { return search->text() == query; }, waitMs)) << "typed: " << search->text().toStdString();
+        }
+        EXPECT_TRUE(test::waitUntil([&] { return notes().count() == 1; }, waitMs)) << notes().count() << " notes shown";
+        ASSERT_TRUE(press("Down", [&] { return inNotes(); }));
+        EXPECT_EQ(currentTitle(), found);
+    }
 
     RecordingApp m_app;
     WorkspaceFoldersStore m_folders;
@@ -232,19 +253,17 @@ TEST_F(WorkspaceKeyboardX11Test, ThaiTypedWithoutTheInvisibleWordBreakFindsTheNo
 {
     addNotes(3);
     add({.title = QStringLiteral("languages"), .plainText = QStringLiteral("ภาษา\u200Bไทย"), .updatedMinute = 1});
-    WorkspaceView& workspace = open();
-    QLineEdit* search = workspace.detailColumn()->toolbar()->searchField()->lineEdit();
-    ASSERT_TRUE(press("ctrl+f", [&] { return focused() == search; }));
-    {
-        const test::KeyboardLayout thaiKeyboard("th");
-        ASSERT_TRUE(thaiKeyboard.isSet());
-        ASSERT_TRUE(test::xdotool({"type", "--delay", "40", QStringLiteral("ภาษาไทย")}));
-        ASSERT_TRUE(test::waitUntil([&] { return search->text() == QStringLiteral("ภาษาไทย"); }, waitMs))
-            << "typed: " << search->text().toStdString();
-    }
-    EXPECT_TRUE(test::waitUntil([&] { return notes().count() == 1; }, waitMs)) << notes().count() << " notes shown";
-    ASSERT_TRUE(press("Down", [&] { return inNotes(); }));
-    EXPECT_EQ(currentTitle(), "languages");
+    open();
+    expectTypedSearchFindsOnly(QStringLiteral("ภาษาไทย"), "languages", "th");
+}
+
+// Text from the web carries invisible soft hyphens inside words; nobody types them.
+TEST_F(WorkspaceKeyboardX11Test, AWordTypedWithoutItsSoftHyphenFindsTheNote)
+{
+    addNotes(3);
+    add({.title = QStringLiteral("pasted"), .plainText = QStringLiteral("hyphen\u00ADation rules"), .updatedMinute = 1});
+    open();
+    expectTypedSearchFindsOnly(QStringLiteral("hyphenation"), "pasted");
 }
 
 TEST_F(WorkspaceKeyboardX11Test, ReturnOnSelectLeavesTheFocusOnTheBulkBarAndSpaceSelectsTheCurrentNote)
