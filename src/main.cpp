@@ -1,64 +1,60 @@
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "core/NorvelleShortcutAction.h"
 #include "platform/FileSizeLimitSignal.h"
 #include "platform/FreedMemory.h"
 #include "platform/SingleInstanceGuard.h"
+#include "platform/Symbols.h"
 #include "platform/TerminationSignals.h"
 #include "platform/X11PlatformArguments.h"
+#include "platform/XDisplayCheck.h"
 #include "ui/SchemePalette.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDialog>
 #include <QTimer>
 
 #include <cstdio>
 #include <optional>
 
-namespace {
-
-// The hot-key action the command line asks for, if any, into `action`; false, with the reason
-// told on the standard error, for an option it does not know or more than one action.
-bool readCommandLine(const QStringList& arguments, std::optional<norvelle::NorvelleShortcutAction>& action)
-{
-    QCommandLineParser parser;
-    for (norvelle::NorvelleShortcutAction action : norvelle::allShortcutActions()) {
-        parser.addOption(QCommandLineOption(norvelle::shortcutActionCommandLineOption(action),
-            "Run \"" + norvelle::shortcutActionTitle(action) + "\" in the running Norvelle, starting it when none runs."));
-    }
-    QString error;
-    if (!parser.parse(arguments)) {
-        error = parser.errorText();
-    } else if (parser.optionNames().size() > 1) {
-        error = "Give one of --" + parser.optionNames().join(", --") + ", not several.";
-    }
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "norvelle: %s\n", qUtf8Printable(error));
-        return false;
-    }
-    if (!parser.optionNames().isEmpty()) {
-        action = norvelle::shortcutActionForCommandLineOption(parser.optionNames().constFirst());
-    }
-    return true;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const norvelle::CommandLine commandLine = norvelle::CommandLine::read(arguments);
+    switch (commandLine.request) {
+    case norvelle::CommandLine::Request::help:
+        std::fputs(qUtf8Printable(norvelle::CommandLine::usage()), stdout);
+        return 0;
+    case norvelle::CommandLine::Request::version:
+        std::printf("norvelle %s\n", NORVELLE_VERSION);
+        return 0;
+    case norvelle::CommandLine::Request::invalid:
+        std::fprintf(stderr, "norvelle: %s\n\n%s", qUtf8Printable(commandLine.error), qUtf8Printable(norvelle::CommandLine::usage()));
+        return 2;
+    case norvelle::CommandLine::Request::launch: break;
+    }
+    if (const std::optional<QString> reason = norvelle::whyNoXDisplay(arguments)) {
+        std::fprintf(stderr, "norvelle: %s\n", qUtf8Printable(*reason));
+        return 1;
+    }
+
     norvelle::TerminationSignals::holdUntilHandled();
     norvelle::failWritesPastFileSizeLimit();
     norvelle::returnFreedMemoryAsItGoes();
-    norvelle::X11PlatformArguments arguments(argc, argv);
-    QApplication app(arguments.argc(), arguments.argv());
+    norvelle::X11PlatformArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.argc(), qtArguments.argv());
     QApplication::setApplicationName("Norvelle");
     QApplication::setOrganizationName("Norvelle");
+    QApplication::setApplicationVersion(NORVELLE_VERSION);
+    // Window switchers, portals and compositors tie the windows to the menu entry by its name.
+    QGuiApplication::setDesktopFileName("app.norvelle.Norvelle");
+    QApplication::setWindowIcon(norvelle::Symbols::applicationIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     norvelle::keepDesktopPlaceholdersReadable();
-    std::optional<norvelle::NorvelleShortcutAction> action;
-    if (!readCommandLine(QApplication::arguments(), action)) {
-        return 2;
-    }
+    const std::optional<norvelle::NorvelleShortcutAction> action = commandLine.action;
 
     norvelle::SingleInstanceGuard instance;
     if (!instance.claim(action ? norvelle::shortcutActionCommandLineOption(*action) : QString())) {

@@ -15,6 +15,7 @@
 #include "core/NorvelleShortcutsProfile.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "platform/ColorPanel.h"
+#include "platform/LoginItem.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Popover.h"
@@ -128,6 +129,9 @@ bool AppDelegate::applicationDidFinishLaunching(std::optional<NorvelleShortcutAc
         defaults.remove(storedSettings::openWorkspaceOnLaunch.key);
     }
     SessionIssuer::carryOverFromSettings(*m_services.credentials);
+    if (const std::optional<QString> error = LoginItem::mendIfStale()) {
+        SystemLog("app").error(QStringLiteral("The launch-at-login entry names another program and could not be written again: %1").arg(*error));
+    }
     m_launchedForAction = requested.has_value();
     if (requested) {
         MainQueue::async([this, action = *requested] { runShortcutAction(action); }, this);

@@ -17,6 +17,11 @@ namespace norvelle {
 
 namespace {
 
+bool isShown(const WindowController* controller)
+{
+    return controller && controller->window()->isVisible();
+}
+
 // Drops a controller on a later turn: it may be the one whose callback is running now.
 template <typename Controller>
 void dropLater(std::unique_ptr<Controller>& controller)
@@ -127,20 +132,17 @@ void AppDelegate::primaryWindowWillClose()
 
 void AppDelegate::updateActivationPolicy()
 {
-    const auto visible = [](const WindowController* controller) {
-        return controller && controller->window()->isVisible();
-    };
-    m_activationPolicy = visible(m_mainAppWindowController.get()) || visible(m_settingsWindowController.get())
+    m_activationPolicy = isShown(m_mainAppWindowController.get()) || isShown(m_settingsWindowController.get())
         ? ActivationPolicy::regular
         : ActivationPolicy::accessory;
 }
 
+// The windows a user sees as the program's own: not the tray's icons, which an XEmbed tray
+// makes top-level windows, nor popups and notices.
 bool AppDelegate::hasVisibleWindows() const
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
-        return window->isVisible() && window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip;
-    });
+    return isShown(m_mainAppWindowController.get()) || isShown(m_settingsWindowController.get())
+        || isShown(m_onboardingWindowController.get()) || m_stickyControllers.hasVisibleWindow();
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)

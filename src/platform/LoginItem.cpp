@@ -2,9 +2,9 @@
 
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
-#include "platform/ProgramCommand.h"
 #include "platform/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,30 +60,25 @@ QString escapedValue(const QString& value)
     return escaped;
 }
 
-bool switchedOff(const QString& entryText)
+// The value of `key` in the entry's main group, as written (escapes kept).
+QString mainGroupValue(const QString& entryText, const QString& key)
 {
     bool inMainGroup = false;
     for (const QString& rawLine : entryText.split('\n')) {
         const QString line = rawLine.trimmed();
         if (line.startsWith('[')) {
             inMainGroup = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (!inMainGroup) {
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (equals < 0) {
-            continue;
-        }
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
-        if ((key == QLatin1String("Hidden") && value == QLatin1String("true"))
-            || (key == QLatin1String("X-GNOME-Autostart-enabled") && value == QLatin1String("false"))) {
-            return true;
+        } else if (inMainGroup && line.section('=', 0, 0).trimmed() == key) {
+            return line.section('=', 1).trimmed();
         }
     }
-    return false;
+    return QString();
+}
+
+bool switchedOff(const QString& entryText)
+{
+    return mainGroupValue(entryText, QStringLiteral("Hidden")) == QLatin1String("true")
+        || mainGroupValue(entryText, QStringLiteral("X-GNOME-Autostart-enabled")) == QLatin1String("false");
 }
 
 } // namespace
@@ -93,6 +88,9 @@ QString LoginItem::filePath()
     return AppPaths::autostartDirectory() + QStringLiteral("/norvelle.desktop");
 }
 
+// The program by its real path, never by name: a desktop's start-up at login may not search the
+// PATH this session has (systemd's never holds ~/.local/bin). TryExec lets a desktop skip an
+// entry whose program is gone.
 QString LoginItem::desktopEntry(const QString& program)
 {
     return QStringLiteral("[Desktop Entry]\n"
@@ -100,9 +98,11 @@ QString LoginItem::desktopEntry(const QString& program)
                           "Name=Norvelle\n"
                           "Comment=Clipboard history and sticky notes\n"
                           "Exec=%1\n"
+                          "TryExec=%2\n"
+                          "Icon=app.norvelle.Norvelle\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(escapedValue(execArgument(program)));
+        .arg(escapedValue(execArgument(program)), escapedValue(program));
 }
 
 LoginItem::Status LoginItem::status()
@@ -115,12 +115,27 @@ LoginItem::Status LoginItem::status()
     return switchedOff(QString::fromUtf8(file.bytes)) ? Status::notRegistered : Status::enabled;
 }
 
+std::optional<QString> LoginItem::mendIfStale()
+{
+    const RegularFile::Result file = RegularFile::read(filePath(), 64 * 1024);
+    if (!file.ok() || switchedOff(QString::fromUtf8(file.bytes))) {
+        return std::nullopt;
+    }
+    const QString written = QString::fromUtf8(file.bytes);
+    const QString wanted = desktopEntry(QCoreApplication::applicationFilePath());
+    const auto same = [&](const QString& key) { return mainGroupValue(written, key) == mainGroupValue(wanted, key); };
+    if (same(QStringLiteral("Exec")) && same(QStringLiteral("TryExec"))) {
+        return std::nullopt;
+    }
+    return registerItem();
+}
+
 std::optional<QString> LoginItem::registerItem()
 {
     if (!AppPaths::ensureDirectory(AppPaths::autostartDirectory())) {
         return QStringLiteral("Cannot create the folder %1").arg(AppPaths::autostartDirectory());
     }
-    return AtomicFile::write(filePath(), desktopEntry(programCommand()).toUtf8());
+    return AtomicFile::write(filePath(), desktopEntry(QCoreApplication::applicationFilePath()).toUtf8());
 }
 
 std::optional<QString> LoginItem::unregisterItem()

@@ -22,10 +22,14 @@ public:
         enabled };
 
     static Status status();
-    // Writes the entry for the running program, by name when the PATH finds it, replacing any
-    // earlier one in one step.
+    // Writes the entry for the running program, by its real path, replacing any earlier one in
+    // one step.
     // Returns the reason when it could not be written.
     static std::optional<QString> registerItem();
+    // An entry that is on but starts another program than this one (a build folder since
+    // deleted, an older install) is written again for this one. Returns the reason when it
+    // could not be.
+    static std::optional<QString> mendIfStale();
     // Removes the entry. Returns the reason when it stays.
     static std::optional<QString> unregisterItem();
     // Registers or unregisters as `wanted` says, only when the status differs. Returns the
@@ -33,7 +37,7 @@ public:
     static std::optional<QString> setEnabled(bool wanted);
 
     static QString filePath();
-    // The entry's text for `program`, a name the PATH finds or an absolute path.
+    // The entry's text for `program`, an absolute path.
     static QString desktopEntry(const QString& program);
 };
 

@@ -104,6 +104,12 @@ void Symbols::ensureTheme()
     Q_UNUSED(installed);
 }
 
+QIcon Symbols::applicationIcon()
+{
+    ensureTheme();
+    return QIcon::fromTheme(QStringLiteral("app.norvelle.Norvelle"));
+}
+
 QString Symbols::themeName(const QString& systemName)
 {
     return themeNames().value(systemName);

@@ -12,6 +12,8 @@ public:
     // The icon for a symbol name such as "doc.on.clipboard"; a generic icon when the name is
     // not mapped.
     static QIcon icon(const QString& systemName);
+    // The program's own icon, as installed with it; null where it is not installed.
+    static QIcon applicationIcon();
     // The theme name the symbol maps to, or empty when it has none.
     static QString themeName(const QString& systemName);
 

@@ -42,6 +42,9 @@ private:
     std::function<QPoint(QSize)> m_origin;
 };
 
+// What a window manager's title bar and borders usually add, until it says what its own add.
+constexpr QSize frameAllowance(16, 48);
+
 } // namespace
 
 QRect WindowPlacement::currentWorkArea()
@@ -68,6 +71,15 @@ void WindowPlacement::placeFrame(QWidget& window, const std::function<QPoint(QSi
     if (!window.isVisible()) {
         new FramePlacementRefiner(window, origin);
     }
+}
+
+void WindowPlacement::fitCentred(QWidget& window, const QRect& area)
+{
+    const QSize room = (area.size() - frameAllowance).expandedTo(QSize(1, 1));
+    const QSize size = window.size().boundedTo(room);
+    window.setMinimumSize(window.minimumSize().boundedTo(size));
+    window.resize(size);
+    placeFrame(window, [area](QSize frameSize) { return centredOrigin(frameSize, area); });
 }
 
 } // namespace norvelle

@@ -26,6 +26,11 @@ QPoint centredOrigin(QSize frameSize, const QRect& area);
 // once they are, so the placement holds for what the user sees.
 void placeFrame(QWidget& window, const std::function<QPoint(QSize frameSize)>& origin);
 
+// Shrinks `window` where `area` is smaller than it, leaving room for a title bar and borders (below
+// its minimum size too, on a screen smaller still), then centres its frame in `area`, the title
+// bar inside.
+void fitCentred(QWidget& window, const QRect& area);
+
 } // namespace WindowPlacement
 
 } // namespace norvelle

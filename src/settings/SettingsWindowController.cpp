@@ -19,7 +19,7 @@ SettingsWindowController::SettingsWindowController(SettingsAccountServices servi
 {
     // Left to the window manager, it can open in a corner, under a note that stays on top.
     if (const QRect area = WindowPlacement::currentWorkArea(); !area.isEmpty()) {
-        WindowPlacement::placeFrame(*window(), [area](QSize frameSize) { return WindowPlacement::centredOrigin(frameSize, area); });
+        WindowPlacement::fitCentred(*window(), area);
     }
     auto* layout = new QVBoxLayout(window());
     layout->setContentsMargins(0, 0, 0, 0);

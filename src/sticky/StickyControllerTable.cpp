@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace norvelle {
 
 StickyControllerTable::StickyControllerTable()
@@ -90,6 +92,12 @@ void StickyControllerTable::remove(const QString& key)
     }
     controller->close();
     release(controller);
+}
+
+bool StickyControllerTable::hasVisibleWindow() const
+{
+    return std::any_of(m_controllers.cbegin(), m_controllers.cend(),
+        [](const StickyWindowController* controller) { return controller->window()->isVisible(); });
 }
 
 void StickyControllerTable::forget(const QString& key)

@@ -37,6 +37,7 @@ public:
     bool contains(const QString& key) const { return m_controllers.contains(key); }
     StickyWindowController* controller(const QString& key) const { return m_controllers.value(key); }
     qsizetype count() const { return m_controllers.size(); }
+    bool hasVisibleWindow() const;
     qint64 spawnIndex() const { return m_spawnIndex; }
 
     // Closes the window under `key`; its closing takes the entry out.

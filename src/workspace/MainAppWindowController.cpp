@@ -1,12 +1,11 @@
 #include "workspace/MainAppWindowController.h"
 
 #include "platform/LoginItem.h"
+#include "platform/WindowPlacement.h"
 #include "store/PersistenceController.h"
 #include "workspace/WorkspaceFoldersStore.h"
 #include "workspace/WorkspaceView.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace norvelle {
@@ -16,10 +15,8 @@ namespace {
 std::unique_ptr<QWidget> makeCentredWindow()
 {
     auto window = WindowController::makeWindow("Norvelle", {1100, 680}, {680, 420});
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(0, 0), window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
+    if (const QRect area = WindowPlacement::currentWorkArea(); !area.isEmpty()) {
+        WindowPlacement::fitCentred(*window, area);
     }
     return window;
 }

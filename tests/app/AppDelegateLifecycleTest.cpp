@@ -6,6 +6,7 @@
 #include "core/NorvelleShortcutAction.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "platform/ColorPanel.h"
+#include "platform/LoginItem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Popover.h"
 #include "platform/StatusItem.h"
@@ -228,6 +229,22 @@ TEST_F(AppDelegateTest, UnreadableSettingsAreToldOnceWithWhereTheOldFileWent)
     UserDefaults::resetStandard();
     launch();
     EXPECT_FALSE(UserNotice::showing(LaunchNotices::unreadableSettingsTopic));
+}
+
+// Launch at login turned on from a build folder since deleted: the installed program that starts
+// next mends the entry, so the next login starts it, and the user's choice stays on.
+TEST_F(AppDelegateTest, ALaunchMendsALaunchAtLoginEntryThatNamesAProgramThatIsGone)
+{
+    QDir().mkpath(QFileInfo(LoginItem::filePath()).absolutePath());
+    QFile entry(LoginItem::filePath());
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nExec=/deleted/build/norvelle\nTryExec=/deleted/build/norvelle\n");
+    entry.close();
+
+    launch();
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(entry.readAll()), LoginItem::desktopEntry(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(LoginItem::status(), LoginItem::Status::enabled);
 }
 
 TEST_F(AppDelegateTest, LegacyOpenWorkspaceSettingIsDroppedOnce)

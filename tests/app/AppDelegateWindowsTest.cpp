@@ -15,6 +15,8 @@
 #include "workspace/MainAppWindowController.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 
 using namespace norvelle;
 using test::AppDelegateTest;
@@ -46,13 +48,14 @@ TEST_F(AppWindowsTest, ControllersOutliveTheirWindows)
 {
     app().openMainWindow();
     MainAppWindowController* workspace = app().mainAppWindowController();
+    const QSize size = workspace->window()->size();
     workspace->close();
     app().openMainWindow();
     app().openMainWindow();
     EXPECT_EQ(app().mainAppWindowController(), workspace);
     EXPECT_TRUE(visible(workspace));
     EXPECT_EQ(workspace->window()->windowTitle(), "Norvelle");
-    EXPECT_EQ(workspace->window()->size(), QSize(1100, 680));
+    EXPECT_EQ(workspace->window()->size(), size);
 }
 
 TEST_F(AppWindowsTest, SettingsPostThePaneOnlyWhenOneIsNamed)
@@ -87,6 +90,22 @@ TEST_F(AppWindowsTest, TheSettingsSyncSwitchesStartAndStopTheAutomaticSync)
     EXPECT_FALSE(sync.autoSyncSwitch()->isChecked());
     UserDefaults::standard().set("norvelle.sync.autoEnabled", true);
     EXPECT_TRUE(app().isAutoSyncScheduled());
+}
+
+// The test screen (800 x 600) is smaller than the workspace's and about the size of Settings':
+// each opens smaller, wholly inside the work area, its title bar with it.
+TEST_F(AppWindowsTest, WindowsOpenInsideAScreenSmallerThanTheirDefaultSize)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(area.width(), 1100);
+    app().openMainWindow();
+    app().openSettings(std::nullopt);
+    for (const WindowController* controller : {static_cast<WindowController*>(app().mainAppWindowController()),
+             static_cast<WindowController*>(app().settingsWindowController())}) {
+        const QWidget& window = *controller->window();
+        EXPECT_TRUE(area.contains(window.frameGeometry())) << window.windowTitle().toStdString();
+        EXPECT_LE(window.height(), area.height() - 48) << "no room for a title bar";
+    }
 }
 
 TEST_F(AppWindowsTest, ReopenOpensTheWorkspaceOnlyWhenNothingIsVisible)

@@ -18,18 +18,32 @@ std::mutex recordedMutex;
 QByteArrayList recorded;
 QList<int> recordedPriorities;
 
+void record(int priority, const char* format, va_list args)
+{
+    char text[4096];
+    std::vsnprintf(text, sizeof text, format, args);
+    std::lock_guard lock(recordedMutex);
+    recorded.append(text);
+    recordedPriorities.append(priority);
+}
+
 } // namespace
 
 extern "C" void syslog(int priority, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    char text[4096];
-    std::vsnprintf(text, sizeof text, format, args);
+    record(priority, format, args);
     va_end(args);
-    std::lock_guard lock(recordedMutex);
-    recorded.append(text);
-    recordedPriorities.append(priority);
+}
+
+// What a build with fortified functions calls in its place.
+extern "C" void __syslog_chk(int priority, int, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    record(priority, format, args);
+    va_end(args);
 }
 
 namespace norvelle {

@@ -75,29 +75,54 @@ TEST(LoginItem, RegisterWritesAnEntryThatStartsThisProgramAndUnregisterRemovesIt
     EXPECT_EQ(LoginItem::unregisterItem(), std::nullopt);
 }
 
-// An installed program, which the PATH finds, is named by its name, so the entry does not point
-// into a folder that may go (a build folder, a package's old place); a program the PATH finds
-// another copy of first keeps its own path.
-TEST(LoginItem, TheEntryNamesTheProgramByNameOnlyWhenThePathFindsThisVeryProgram)
+// A desktop's start-up at login may not search the user's PATH (systemd's never holds
+// ~/.local/bin): the entry names this program by its real path even where the PATH finds it, and
+// a desktop hides it once that program is gone.
+TEST(LoginItem, TheEntryNamesThisProgramByItsRealPathEvenWhereThePathFindsIt)
 {
     const QString program = QCoreApplication::applicationFilePath();
-    const QString name = QFileInfo(program).fileName();
     const QString installed = test::TestHomeListener::home() + "/prefix/bin";
-    const QString other = test::TestHomeListener::home() + "/other/bin";
     ASSERT_TRUE(QDir().mkpath(installed));
-    ASSERT_TRUE(QFile::link(program, installed + '/' + name));
-    writeFile(other + '/' + name, "#!/bin/sh\n");
-    QFile::setPermissions(other + '/' + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(QFile::link(program, installed + '/' + QFileInfo(program).fileName()));
     const QString path = qEnvironmentVariable("PATH");
-
     qputenv("PATH", (installed + ':' + path).toLocal8Bit());
     EXPECT_EQ(LoginItem::registerItem(), std::nullopt);
-    EXPECT_EQ(execCommand(readAll(LoginItem::filePath())), name);
-
-    qputenv("PATH", (other + ':' + installed + ':' + path).toLocal8Bit());
-    EXPECT_EQ(LoginItem::registerItem(), std::nullopt);
-    EXPECT_EQ(execCommand(readAll(LoginItem::filePath())), program);
     qputenv("PATH", path.toLocal8Bit());
+
+    const QString entry = readAll(LoginItem::filePath());
+    EXPECT_EQ(execCommand(entry), program);
+    EXPECT_TRUE(entry.contains("\nTryExec=" + program + "\n"));
+    EXPECT_TRUE(entry.contains("\nIcon=app.norvelle.Norvelle\n"));
+}
+
+// Launch at login turned on from a copy that is gone since (a deleted build folder), or written
+// by name as earlier versions did: the running program writes it again for itself, still on.
+TEST(LoginItem, AnEntryThatStartsAnotherProgramIsWrittenAgainForThisOne)
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    for (const QByteArray& stale : {QByteArray("[Desktop Entry]\nType=Application\nExec=/gone/build/norvelle\n"
+                                               "TryExec=/gone/build/norvelle\n"),
+             QByteArray("[Desktop Entry]\nType=Application\nExec=norvelle\nX-GNOME-Autostart-enabled=true\n")}) {
+        writeFile(LoginItem::filePath(), stale);
+        EXPECT_EQ(LoginItem::mendIfStale(), std::nullopt);
+        EXPECT_EQ(LoginItem::status(), LoginItem::Status::enabled);
+        EXPECT_EQ(execCommand(readAll(LoginItem::filePath())), program) << stale.toStdString();
+    }
+
+    // An entry already for this program is left as the user has it.
+    const QByteArray current = LoginItem::desktopEntry(program).toUtf8() + "X-Mine=kept\n";
+    writeFile(LoginItem::filePath(), current);
+    EXPECT_EQ(LoginItem::mendIfStale(), std::nullopt);
+    EXPECT_EQ(readAll(LoginItem::filePath()).toUtf8(), current);
+
+    // One the user switched off stays off, and none is made where there was none.
+    const QByteArray off = "[Desktop Entry]\nExec=/gone/build/norvelle\nHidden=true\n";
+    writeFile(LoginItem::filePath(), off);
+    EXPECT_EQ(LoginItem::mendIfStale(), std::nullopt);
+    EXPECT_EQ(readAll(LoginItem::filePath()).toUtf8(), off);
+    QFile::remove(LoginItem::filePath());
+    EXPECT_EQ(LoginItem::mendIfStale(), std::nullopt);
+    EXPECT_FALSE(QFile::exists(LoginItem::filePath()));
 }
 
 TEST(LoginItem, AnEntrySwitchedOffByTheDesktopCountsAsNotRegistered)

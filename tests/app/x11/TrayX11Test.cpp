@@ -283,6 +283,21 @@ TEST_F(TrayTest, NotesOpenedOneAfterAnotherFromTheIconStepAwayFromEachOtherInsid
     }
 }
 
+// An XEmbed tray makes each icon a window of the program's own: choosing Norvelle from the menu
+// while it runs with only its icons shown still opens the workspace, and a note counts as shown.
+TEST_F(TrayTest, ReopenWithOnlyTheTrayIconsShownOpensTheWorkspace)
+{
+    EXPECT_FALSE(app->hasVisibleWindows());
+    app->applicationShouldHandleReopen(app->hasVisibleWindows());
+    ASSERT_TRUE(app->mainAppWindowController());
+    EXPECT_TRUE(app->mainAppWindowController()->window()->isVisible());
+    app->mainAppWindowController()->window()->close();
+    EXPECT_FALSE(app->hasVisibleWindows());
+
+    app->createNewSticky(QString());
+    EXPECT_TRUE(app->hasVisibleWindows());
+}
+
 TEST_F(TrayTest, EachIconIsNamedForTheDesktop)
 {
     for (const QString& name : {QStringLiteral("Clipboard"), QStringLiteral("New Sticky Note")}) {
