@@ -2,7 +2,6 @@
 
 #include "core/LocalAutomationHooks.h"
 #include "core/OSLogAnalyticsTracker.h"
-#include "core/SearchIndexService.h"
 #include "sticky/NewStickyNote.h"
 #include "sticky/StickyWindowController.h"
 #include "store/PersistenceController.h"
@@ -19,8 +18,7 @@ void AppDelegate::createNewSticky(const QString& text)
     }
     const auto note = NewStickyNote::create(text, NewStickyNote::currentColorScheme(),
         PersistenceController::shared().viewContext(),
-        OSLogAnalyticsTracker::shared(), LocalAutomationHooks::shared(),
-        SearchIndexService::shared());
+        OSLogAnalyticsTracker::shared(), LocalAutomationHooks::shared());
     // Opening shows the window, brings it forward and gives it the keyboard.
     openSticky(*note);
 }

@@ -2,7 +2,6 @@
 
 #include "core/AnalyticsTracking.h"
 #include "core/AutomationHooking.h"
-#include "core/SearchIndexService.h"
 #include "objectstore/ObjectContext.h"
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
@@ -19,8 +18,7 @@
 namespace norvelle {
 
 std::shared_ptr<StickyNote> NewStickyNote::create(const QString& text, ColorScheme scheme, ObjectContext& context,
-    AnalyticsTracking& tracker, AutomationHooking& hooks,
-    SearchIndexService& searchIndex)
+    AnalyticsTracking& tracker, AutomationHooking& hooks)
 {
     const auto note = StickyNote::insert(context);
     const QUuid id = QUuid::createUuid();
@@ -46,7 +44,6 @@ std::shared_ptr<StickyNote> NewStickyNote::create(const QString& text, ColorSche
         tracker.track(QStringLiteral("note_created"), {{QStringLiteral("source"), QStringLiteral("menu_or_shortcut")}});
         hooks.trigger(QStringLiteral("note_created"), {{QStringLiteral("title"), note->title()}, {QStringLiteral("id"), idText}});
     }
-    searchIndex.index.insert(idText, (note->title() + u'\n' + text).toLower());
     return note;
 }
 

@@ -12,17 +12,15 @@ namespace norvelle {
 class AnalyticsTracking;
 class AutomationHooking;
 class ObjectContext;
-class SearchIndexService;
 class StickyNote;
 
-// A new note as every "new sticky" gesture makes it: saved, recorded, announced to the local
-// automation hook and indexed for search. Opening its window is the caller's part.
+// A new note as every "new sticky" gesture makes it: saved, recorded and announced to the
+// local automation hook. Opening its window is the caller's part.
 class NewStickyNote {
 public:
     // Inserts and saves the note (a failed save is ignored) and records it. `text` may be empty.
     static std::shared_ptr<StickyNote> create(const QString& text, ColorScheme scheme, ObjectContext& context,
-        AnalyticsTracking& tracker, AutomationHooking& hooks,
-        SearchIndexService& searchIndex);
+        AnalyticsTracking& tracker, AutomationHooking& hooks);
 
     // "#2C2C2E" on a dark desktop, "#FDFDF8" on a light one.
     static QString defaultPaperColor(ColorScheme scheme);

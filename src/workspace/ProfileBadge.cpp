@@ -19,8 +19,13 @@ void paintProfileBadge(QPainter& painter, const QRectF& circle, const QString& p
     QPainterPath clip;
     clip.addEllipse(circle);
     if (!avatar.isNull()) {
+        // A picture that is not square keeps its shape: scaled to fit, centred, never stretched.
+        QSizeF size = avatar.size();
+        size.scale(circle.size(), Qt::KeepAspectRatio);
+        QRectF target(QPointF(), size);
+        target.moveCenter(circle.center());
         painter.setClipPath(clip);
-        painter.drawImage(circle, avatar);
+        painter.drawImage(target, avatar);
         painter.restore();
         return;
     }

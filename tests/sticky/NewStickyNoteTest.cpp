@@ -1,6 +1,5 @@
 #include "sticky/NewStickyNote.h"
 #include "core/AutomationHooking.h"
-#include "core/SearchIndexService.h"
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
 #include "store/PersistenceController.h"
@@ -28,11 +27,10 @@ protected:
     ObjectContext& context = store.viewContext();
     test::RecordingTracker tracker;
     RecordingHooks hooks;
-    SearchIndexService searchIndex;
 
     std::shared_ptr<StickyNote> create(const QString& text, ColorScheme scheme = ColorScheme::light)
     {
-        return NewStickyNote::create(text, scheme, context, tracker, hooks, searchIndex);
+        return NewStickyNote::create(text, scheme, context, tracker, hooks);
     }
 };
 
@@ -95,7 +93,7 @@ TEST_F(NewStickyNoteTest, FolderComesFromThePreferredSlugInLowerCase)
     EXPECT_TRUE(create("x")->workspaceId().isNull());
 }
 
-TEST_F(NewStickyNoteTest, IsRecordedAnnouncedAndIndexed)
+TEST_F(NewStickyNoteTest, IsRecordedAndAnnounced)
 {
     const auto note = create("Plan\nTrip to LYON");
     const QString id = note->id()->toString(QUuid::WithoutBraces).toUpper();
@@ -107,10 +105,7 @@ TEST_F(NewStickyNoteTest, IsRecordedAnnouncedAndIndexed)
     ASSERT_EQ(hooks.triggered.size(), 1);
     EXPECT_EQ(hooks.triggered[0].first, "note_created");
     EXPECT_EQ(hooks.triggered[0].second, AutomationPayload({{"title", "Plan"}, {"id", id}}));
-    EXPECT_EQ(searchIndex.index.value(id), "plan\nplan\ntrip to lyon");
 
-    const auto blank = create("");
-    const QString blankID = blank->id()->toString(QUuid::WithoutBraces).toUpper();
+    create("");
     EXPECT_EQ(hooks.triggered[1].second.value("title"), "Untitled");
-    EXPECT_EQ(searchIndex.index.value(blankID), "untitled\n");
 }

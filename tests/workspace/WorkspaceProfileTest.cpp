@@ -47,3 +47,30 @@ TEST(WorkspaceProfile, TheBadgeShowsTheFirstCharacterOfTheNameInCapitals)
     EXPECT_EQ(badge(QString::fromUtf8("e\u0301mile")), badge(QString::fromUtf8("E\u0301")));
     EXPECT_NE(badge(""), badge("A"));
 }
+
+TEST(WorkspaceProfile, TheBadgeShowsAPictureOfAnyShapeWholeInsideTheCircle)
+{
+    const auto badge = [](const QImage& avatar) {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paintProfileBadge(painter, QRectF(0, 0, 40, 40), "Ada", avatar, 16);
+        return image;
+    };
+    QImage wide(80, 40, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    const QImage wideBadge = badge(wide);
+    EXPECT_EQ(wideBadge.pixelColor(20, 20), QColor(Qt::red));
+    EXPECT_EQ(wideBadge.pixelColor(1, 20).alpha(), 255);
+    // Scaled to fit, not stretched: the band above and below a wide picture stays clear.
+    EXPECT_EQ(wideBadge.pixelColor(20, 3).alpha(), 0);
+    EXPECT_EQ(wideBadge.pixelColor(20, 36).alpha(), 0);
+    EXPECT_EQ(wideBadge.pixelColor(0, 0).alpha(), 0);
+
+    QImage tall(20, 60, QImage::Format_RGB32);
+    tall.fill(Qt::blue);
+    const QImage tallBadge = badge(tall);
+    EXPECT_EQ(tallBadge.pixelColor(20, 1), QColor(Qt::blue));
+    EXPECT_EQ(tallBadge.pixelColor(3, 20).alpha(), 0);
+    EXPECT_EQ(tallBadge.pixelColor(36, 20).alpha(), 0);
+}
