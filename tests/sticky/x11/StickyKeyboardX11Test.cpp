@@ -168,3 +168,24 @@ TEST_F(StickyKeyboardX11Test, TheFormatPopupIsWalkedFromTheKeyboardAndEscapeGive
     type(" done");
     EXPECT_TRUE(storedTextBecomes("Plan done")) << stored().plainText.toStdString();
 }
+
+TEST_F(StickyKeyboardX11Test, ANoteMinimisedFromTheKeyboardComesBackWithTheCaretInItsText)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewNote());
+    type("Plan");
+    ASSERT_TRUE(storedTextBecomes("Plan"));
+
+    // Minimise follows the close dot.
+    press("F6 Tab space");
+    ASSERT_TRUE(test::waitUntil([&] { return !visibleWindows(".*").contains(m_window); }, waitMs));
+    // Brought back as a task switcher does: what is typed goes on in the text, and a space no
+    // longer minimises it again.
+    ASSERT_TRUE(test::waitUntil([&] {
+        test::xdotoolOutput({"windowactivate", "--sync", m_window});
+        return test::xdotoolOutput({"getwindowfocus"}) == m_window;
+    },
+        waitMs));
+    type(" done");
+    EXPECT_TRUE(storedTextBecomes("Plan done")) << stored().plainText.toStdString();
+    EXPECT_TRUE(visibleWindows(".*").contains(m_window));
+}
