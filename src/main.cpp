@@ -5,6 +5,7 @@
 #include "platform/SingleInstanceGuard.h"
 #include "platform/TerminationSignals.h"
 #include "platform/X11PlatformArguments.h"
+#include "ui/AccessibleApplication.h"
 #include "ui/SchemePalette.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Norvelle");
     QApplication::setOrganizationName("Norvelle");
     QApplication::setQuitOnLastWindowClosed(false);
+    norvelle::AccessibleApplication::install();
     norvelle::keepDesktopPlaceholdersReadable();
     std::optional<norvelle::NorvelleShortcutAction> action;
     if (!readCommandLine(QApplication::arguments(), action)) {

@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 
 using namespace norvelle;
 
@@ -254,5 +256,39 @@ TEST_F(ScreenReaderX11Test, TheStickyHeaderAndPillNameTheirSymbolButtons)
     }
     for (const Accessible& button : showingButtons(sticky)) {
         EXPECT_FALSE(button.name.trimmed().isEmpty()) << "a button without a name at depth " << button.depth;
+    }
+}
+
+TEST_F(ScreenReaderX11Test, TheClipStripAndTheNotesPopoversAreAmongTheApplicationsWindows)
+{
+    start();
+    test::runProgram("xclip", {"-selection", "clipboard"}, QByteArray("copied once"));
+    // Read from the application down, as a tree tool does: no focus news needed.
+    const QList<Accessible> strip = pressUntilRead("super+shift+v", [](const QList<Accessible>& found) {
+        return names(showingButtons(found)).contains("Open Norvelle →");
+    });
+    EXPECT_TRUE(names(showingButtons(strip)).contains("Open Norvelle →"))
+        << "the strip is not under the application: " << names(strip).join(", ").toStdString();
+    test::xdotool({"key", "Escape"});
+
+    pressUntilRead("super+shift+n", [](const QList<Accessible>& found) {
+        return names(showingButtons(found)).contains("Paper color");
+    });
+    // Each popover, opened through the reader, shows as a window of the application.
+    const std::vector<std::pair<QString, std::function<bool(const Accessible&)>>> popovers {
+        {"Text style", [](const Accessible& each) { return each.role == "push button" && each.name == "Title"; }},
+        {"Transparency", [](const Accessible& each) { return each.role == "slider"; }},
+        {"Paper color", [](const Accessible& each) { return each.role == "push button" && each.name == "Custom color…"; }},
+    };
+    for (const auto& [button, inside] : popovers) {
+        QList<Accessible> found = read(button);
+        const auto shows = [&, &inside = inside] {
+            found = read();
+            return std::any_of(found.begin(), found.end(), [&](const Accessible& each) {
+                return each.states.contains("showing") && inside(each);
+            });
+        };
+        EXPECT_TRUE(test::waitUntil(shows, waitMs)) << button.toStdString() << "'s popover is not under the application";
+        test::xdotool({"key", "Escape"});
     }
 }
