@@ -99,6 +99,19 @@ protected:
         return parsed(reader.readAllStandardOutput());
     }
 
+    // What the reader hears announced once `act` has run: the words of the alert that showed.
+    QString alertAfter(const std::function<void()>& act)
+    {
+        QProcess reader;
+        startReader(reader, {QStringLiteral("Norvelle"), QStringLiteral("--follow-alerts")});
+        if (!test::waitUntil([&] { return reader.canReadLine(); }, waitMs) || reader.readLine() != "listening\n") {
+            return {};
+        }
+        act();
+        reader.waitForFinished(waitMs);
+        return QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
+    }
+
     void startReader(QProcess& reader, const QStringList& arguments)
     {
         reader.setProcessEnvironment(m_environment);
@@ -291,4 +304,20 @@ TEST_F(ScreenReaderX11Test, TheClipStripAndTheNotesPopoversAreAmongTheApplicatio
         EXPECT_TRUE(test::waitUntil(shows, waitMs)) << button.toStdString() << "'s popover is not under the application";
         test::xdotool({"key", "Escape"});
     }
+}
+
+TEST_F(ScreenReaderX11Test, ASearchThatFindsNoNoteIsAnnounced)
+{
+    {
+        PersistenceController store;
+        addNote(store.viewContext(), QStringLiteral("Groceries"), 1);
+        ASSERT_FALSE(store.viewContext().save().has_value());
+    }
+    start();
+    pressUntilRead("super+shift+k", [](const QList<Accessible>& found) { return listItems(found).contains("Groceries"); });
+    const QString heard = alertAfter([] {
+        test::xdotool({"key", "ctrl+f"});
+        test::xdotool({"type", "--delay", "60", "zqxj"});
+    });
+    EXPECT_EQ(heard, "No matching notes");
 }
