@@ -30,6 +30,11 @@ void AccessibleAlert::mark(QLabel& label)
     }();
     Q_UNUSED(installed);
     label.setProperty(alertProperty, true);
+    // A label that already spoke (its text was set) has its plain interface: it makes way.
+    if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(&label);
+        known && known->role() != QAccessible::AlertMessage) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
 }
 
 QAccessible::Role AccessibleAlert::role() const

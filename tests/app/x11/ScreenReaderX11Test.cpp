@@ -61,9 +61,9 @@ protected:
         }
     }
 
-    void start()
+    void start(bool onboarded = true)
     {
-        UserDefaults::standard().set("norvelle.hasCompletedOnboarding", true);
+        UserDefaults::standard().set("norvelle.hasCompletedOnboarding", onboarded);
         UserDefaults::standard().synchronize();
         QProcessEnvironment environment = m_environment;
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
@@ -89,27 +89,26 @@ protected:
     // The window the focus goes to when `act` has run, as the reader finds it.
     QList<Accessible> readFocusedWindowAfter(const std::function<void()>& act)
     {
-        QProcess reader;
-        startReader(reader, {QStringLiteral("Norvelle"), QStringLiteral("--follow-focus")});
-        if (!test::waitUntil([&] { return reader.canReadLine(); }, waitMs) || reader.readLine() != "listening\n") {
-            return {};
-        }
-        act();
-        reader.waitForFinished(waitMs);
-        return parsed(reader.readAllStandardOutput());
+        return parsed(followAfter(QStringLiteral("--follow-focus"), act));
     }
 
     // What the reader hears announced once `act` has run: the words of the alert that showed.
     QString alertAfter(const std::function<void()>& act)
     {
+        return QString::fromUtf8(followAfter(QStringLiteral("--follow-alerts"), act)).trimmed();
+    }
+
+    // What the reader, listening for news as `follow` asks, prints once `act` has run.
+    QByteArray followAfter(const QString& follow, const std::function<void()>& act)
+    {
         QProcess reader;
-        startReader(reader, {QStringLiteral("Norvelle"), QStringLiteral("--follow-alerts")});
+        startReader(reader, {QStringLiteral("Norvelle"), follow});
         if (!test::waitUntil([&] { return reader.canReadLine(); }, waitMs) || reader.readLine() != "listening\n") {
             return {};
         }
         act();
         reader.waitForFinished(waitMs);
-        return QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
+        return reader.readAllStandardOutput();
     }
 
     void startReader(QProcess& reader, const QStringList& arguments)
@@ -320,4 +319,13 @@ TEST_F(ScreenReaderX11Test, ASearchThatFindsNoNoteIsAnnounced)
         test::xdotool({"type", "--delay", "60", "zqxj"});
     });
     EXPECT_EQ(heard, "No matching notes");
+}
+
+TEST_F(ScreenReaderX11Test, ThePageContinueLeadsToHasItsTitleRead)
+{
+    start(false);
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Continue"); }, waitMs));
+    for (const char* title : {"Never lose a copy again", "Sticky notes that stay put", "In sync, everywhere"}) {
+        EXPECT_EQ(alertAfter([&] { read(QStringLiteral("Continue")); }), QString::fromUtf8(title));
+    }
 }
