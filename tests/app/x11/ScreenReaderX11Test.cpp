@@ -329,3 +329,42 @@ TEST_F(ScreenReaderX11Test, ThePageContinueLeadsToHasItsTitleRead)
         EXPECT_EQ(alertAfter([&] { read(QStringLiteral("Continue")); }), QString::fromUtf8(title));
     }
 }
+
+TEST_F(ScreenReaderX11Test, ANoticeBesideTheNoteIsAnnouncedThoughTheKeyboardStaysInTheNote)
+{
+    start();
+    pressUntilRead("super+shift+n", [](const QList<Accessible>& found) {
+        return names(showingButtons(found)).contains("Paper color");
+    });
+    const QByteArray picture = test::runProgram("convert", {"-size", "40x30", "xc:teal", "png:-"});
+    test::runProgram("xclip", {"-selection", "clipboard", "-t", "image/png", "-i"}, picture);
+    // The notice of a picture pasted alone, as that of notes that cannot be saved, stands beside
+    // the note without taking the keyboard from it.
+    EXPECT_EQ(alertAfter([] { test::xdotool({"key", "ctrl+v"}); }), "A note can't hold images.");
+}
+
+TEST_F(ScreenReaderX11Test, ASignInThatCannotReachTheServerIsAnnounced)
+{
+    // Nothing listens there.
+    UserDefaults::standard().set("norvelle.api.baseURL", QStringLiteral("http://127.0.0.1:9"));
+    start(false);
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Continue"); }, waitMs));
+    // Past the four pages that tell what the program does.
+    for (int page = 0; page < 4; ++page) {
+        read(QStringLiteral("Continue"));
+    }
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return names(showingButtons(read())).contains("Sign in to sync across your computers"); }, waitMs));
+    read(QStringLiteral("Sign in to sync across your computers"));
+    QList<Accessible> form;
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(form = read())).contains("Continue without an account"); }, waitMs))
+        << names(form).join(", ").toStdString();
+    // The keyboard is in the email field.
+    const QString heard = alertAfter([] {
+        test::xdotool({"type", "--delay", "40", "ada@example.com"});
+        test::xdotool({"key", "Tab"});
+        test::xdotool({"type", "--delay", "40", "correct horse"});
+        test::xdotool({"key", "Return"});
+    });
+    EXPECT_TRUE(heard.startsWith(QStringLiteral("Couldn’t reach the server"))) << heard.toStdString();
+}
