@@ -8,6 +8,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/X11PlatformArguments.h"
 #include "platform/XDisplayCheck.h"
+#include "ui/AccessibleApplication.h"
 #include "ui/SchemePalette.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName("app.norvelle.Norvelle");
     QApplication::setWindowIcon(norvelle::Symbols::applicationIcon());
     QApplication::setQuitOnLastWindowClosed(false);
+    norvelle::AccessibleApplication::install();
     norvelle::keepDesktopPlaceholdersReadable();
     const std::optional<norvelle::NorvelleShortcutAction> action = commandLine.action;
 

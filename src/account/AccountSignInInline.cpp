@@ -4,6 +4,7 @@
 #include "account/AuthService.h"
 #include "account/GoogleSignInButton.h"
 #include "account/GoogleSignInManager.h"
+#include "ui/AccessibleAlert.h"
 #include "ui/HexColor.h"
 #include "ui/LinkTextLabel.h"
 #include "ui/RoundedPainting.h"
@@ -182,6 +183,8 @@ void AccountSignInInline::build()
 
     m_error = smallLabel({}, 11, QFont::Normal, [](const SchemeColors&) { return QColor(0xFF, 0x3B, 0x30); });
     m_error->setObjectName(QStringLiteral("errorLine"));
+    // Said out loud as it shows: the keyboard stays in the form.
+    AccessibleAlert::mark(*m_error);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
     bringIntoSightWhenShown(*m_error);

@@ -5,6 +5,7 @@
 #include "account/GoogleSignInManager.h"
 #include "onboarding/AppIconView.h"
 #include "onboarding/OnboardingSlide.h"
+#include "ui/AccessibleAlert.h"
 #include "ui/BrandGradientButtonStyle.h"
 #include "ui/MessageBoxRoom.h"
 #include "ui/PlainButton.h"
@@ -89,6 +90,8 @@ OnboardingAccountPage::OnboardingAccountPage(AuthService& auth, GoogleSignInMana
     m_error = new TextLabel({}, viewFont(11), &SchemeColors::destructive, this);
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
+    // Said out loud as it shows: the keyboard stays in the form.
+    AccessibleAlert::mark(*m_error);
     m_error->setFixedWidth(fieldWidth);
     m_switch = new PlainButton({}, {.font = viewFont(11), .color = &SchemeColors::secondaryText, .padding = QMargins(4, 2, 4, 2)}, this);
     for (QWidget* item : std::initializer_list<QWidget*> {m_form.email, m_form.password, m_form.submit, m_error, m_switch}) {

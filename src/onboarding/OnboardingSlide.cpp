@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingSlide.h"
 
+#include "ui/AccessibleAlert.h"
 #include "ui/TextLabel.h"
 #include "ui/ViewFont.h"
 
@@ -29,6 +30,8 @@ OnboardingSlide::OnboardingSlide(QWidget* picture, const QString& title, const Q
     layout->addWidget(text);
     m_title = text->findChildren<TextLabel*>().value(0);
     m_body = text->findChildren<TextLabel*>().value(1);
+    // The page Continue leads to is read out by its title: the focus stays on Continue.
+    AccessibleAlert::mark(*m_title);
 }
 
 QString OnboardingSlide::title() const

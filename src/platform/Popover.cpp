@@ -122,6 +122,18 @@ void Popover::performClose()
     m_closingOnRequest = false;
 }
 
+void Popover::takeKeyboard()
+{
+    for (QWidget* each = nextInFocusChain(); each != this; each = each->nextInFocusChain()) {
+        if ((each->focusPolicy() & Qt::TabFocus) && each->isVisible() && each->isEnabled() && isAncestorOf(each)) {
+            // Afresh, so the control is marked as one the keyboard reached.
+            each->clearFocus();
+            each->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
+}
+
 void Popover::stayOpenWhileShown(QWidget* companion)
 {
     if (!companion || !isVisible()) {
@@ -222,6 +234,11 @@ bool Popover::passToOpener(QKeyEvent* event)
     }
     QCoreApplication::sendEvent(target, event);
     event->accept();
+    // The user left for elsewhere in that window (F6 back to the text): the popover would
+    // stand over where the keyboard now is.
+    if (event->type() == QEvent::KeyPress && m_opener && m_opener->focusObject() != target && isVisible()) {
+        performClose();
+    }
     return true;
 }
 

@@ -12,7 +12,7 @@ namespace norvelle {
 
 // A transient panel under a tray icon: it closes when the user clicks outside it. What is typed
 // while it shows goes on to the window it was opened from, unless the keyboard is in one of its
-// fields.
+// fields; a key that moves the keyboard elsewhere in that window closes it.
 class Popover : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +37,8 @@ public:
     // still counts, so that the click on the tray icon that closed it does not reopen it.
     bool isShown() const;
     void performClose();
+    // Puts the keyboard on the popover's first control, as when it was opened from the keyboard.
+    void takeKeyboard();
     // While `companion` (a window the popover opened) shows, the popover is a plain floating
     // window, so the user can work in both; it closes with the companion and is a popover again.
     void stayOpenWhileShown(QWidget* companion);

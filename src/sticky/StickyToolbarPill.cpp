@@ -184,6 +184,17 @@ Popover* StickyToolbarPill::makePopover(QSize size)
     return popover;
 }
 
+void StickyToolbarPill::showFrom(Popover* popover, QWidget* button)
+{
+    // A button pressed from the keyboard keeps it (a click does not focus it): the popover takes
+    // it over, so its controls are reached at once and the reader says where the user is.
+    const bool fromKeyboard = button->hasFocus();
+    popover->showRelativeTo(anchorOf(button));
+    if (fromKeyboard) {
+        popover->takeKeyboard();
+    }
+}
+
 AaPopupView* StickyToolbarPill::aaPopup() const
 {
     return m_aaPopover ? qobject_cast<AaPopupView*>(m_aaPopover->contentWidget()) : nullptr;
@@ -217,7 +228,7 @@ void StickyToolbarPill::showAa()
     // The caret may have moved since the popup last heard: it opens showing the selection.
     postCommand(EditorCommands::reportFormattingState);
     m_aaPopover->setContentSize(aaPopup()->size());
-    m_aaPopover->showRelativeTo(anchorOf(m_aaButton));
+    showFrom(m_aaPopover, m_aaButton);
 }
 
 void StickyToolbarPill::releaseAaPopupWhenFree()
@@ -251,7 +262,7 @@ void StickyToolbarPill::showTransparency()
         });
     }
     transparencyView()->setOpacity(m_opacity);
-    m_transparencyPopover->showRelativeTo(anchorOf(findChild<QWidget*>(QStringLiteral("transparency"))));
+    showFrom(m_transparencyPopover, findChild<QWidget*>(QStringLiteral("transparency")));
 }
 
 StickyTransparencyView* StickyToolbarPill::transparencyView() const
@@ -287,7 +298,7 @@ void StickyToolbarPill::showColors()
     } else {
         m_colorsPopover->setContentSize(colorsPlaceholder);
     }
-    m_colorsPopover->showRelativeTo(anchorOf(m_colorsButton));
+    showFrom(m_colorsPopover, m_colorsButton);
 }
 
 void StickyToolbarPill::fitColorsPopover()

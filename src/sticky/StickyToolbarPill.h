@@ -65,6 +65,7 @@ private:
     StickyPillButton* addButton(const QString& name, StickyPillButton* button);
     Popover* makePopover(QSize size);
     QRect anchorOf(const QWidget* button) const;
+    void showFrom(Popover* popover, QWidget* button);
     void showAa();
     void releaseAaPopupWhenFree();
     void showTransparency();

@@ -256,7 +256,11 @@ void StickyWindowController::buildContent()
 
     StickyHeaderBar& header = m_content->headerBar();
     connect(&header, &StickyHeaderBar::closeClicked, this, &WindowController::close);
-    connect(&header, &StickyHeaderBar::minimizeClicked, m_panel, &QWidget::showMinimized);
+    connect(&header, &StickyHeaderBar::minimizeClicked, m_panel, [this] {
+        // It comes back to the text, not to the control that would minimise it again.
+        m_editor->setFocus(Qt::OtherFocusReason);
+        m_panel->showMinimized();
+    });
     connect(&header, &StickyHeaderBar::togglePinClicked, this, [this] { m_actions->togglePin(); });
     connect(&header, &StickyHeaderBar::moreClicked, this, [this] { m_actions->showMoreMenu(); });
     connect(&header, &StickyHeaderBar::shareOptionsRequested, this, [this](QWidget* anchor) { m_sharing->showShareMenu(anchor); });

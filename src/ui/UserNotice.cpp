@@ -1,10 +1,12 @@
 #include "ui/UserNotice.h"
 
+#include "ui/AccessibleAlert.h"
 #include "ui/NoticePlacement.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -30,6 +32,11 @@ QMessageBox& boxFor(const QString& topic, const QString& text, const QString& de
         box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Norvelle"), text, QMessageBox::Ok, owner);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
+        // Its words are what a screen reader says as it shows, beside the window the user types
+        // in: a box that does not take the keyboard would otherwise be heard only by its title.
+        if (auto* words = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            AccessibleAlert::mark(*words);
+        }
     }
     box->setText(text);
     box->setInformativeText(details);

@@ -1,6 +1,7 @@
 #include "workspace/WorkspaceEmptyState.h"
 
 #include "core/SearchText.h"
+#include "ui/AccessibleAlert.h"
 #include "ui/SymbolView.h"
 #include "ui/TextLabel.h"
 #include "ui/ViewFont.h"
@@ -62,6 +63,8 @@ WorkspaceEmptyState::WorkspaceEmptyState(QWidget* parent)
     layout->addWidget(m_symbolHost, 0, Qt::AlignHCenter);
     m_title = new TextLabel({}, viewFont(17, QFont::DemiBold), &SchemeColors::label, this);
     m_title->setAlignment(Qt::AlignCenter);
+    // A search that finds nothing says so out loud as it does to the eye.
+    AccessibleAlert::mark(*m_title);
     layout->addWidget(m_title, 0, Qt::AlignHCenter);
     m_hint = new TextLabel({}, viewFont(13), &SchemeColors::secondaryText, this);
     m_hint->setAlignment(Qt::AlignCenter);

@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 
 using namespace norvelle;
 
@@ -59,9 +61,9 @@ protected:
         }
     }
 
-    void start()
+    void start(bool onboarded = true)
     {
-        UserDefaults::standard().set("norvelle.hasCompletedOnboarding", true);
+        UserDefaults::standard().set("norvelle.hasCompletedOnboarding", onboarded);
         UserDefaults::standard().synchronize();
         QProcessEnvironment environment = m_environment;
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
@@ -87,14 +89,26 @@ protected:
     // The window the focus goes to when `act` has run, as the reader finds it.
     QList<Accessible> readFocusedWindowAfter(const std::function<void()>& act)
     {
+        return parsed(followAfter(QStringLiteral("--follow-focus"), act));
+    }
+
+    // What the reader hears announced once `act` has run: the words of the alert that showed.
+    QString alertAfter(const std::function<void()>& act)
+    {
+        return QString::fromUtf8(followAfter(QStringLiteral("--follow-alerts"), act)).trimmed();
+    }
+
+    // What the reader, listening for news as `follow` asks, prints once `act` has run.
+    QByteArray followAfter(const QString& follow, const std::function<void()>& act)
+    {
         QProcess reader;
-        startReader(reader, {QStringLiteral("Norvelle"), QStringLiteral("--follow-focus")});
+        startReader(reader, {QStringLiteral("Norvelle"), follow});
         if (!test::waitUntil([&] { return reader.canReadLine(); }, waitMs) || reader.readLine() != "listening\n") {
             return {};
         }
         act();
         reader.waitForFinished(waitMs);
-        return parsed(reader.readAllStandardOutput());
+        return reader.readAllStandardOutput();
     }
 
     void startReader(QProcess& reader, const QStringList& arguments)
@@ -255,4 +269,102 @@ TEST_F(ScreenReaderX11Test, TheStickyHeaderAndPillNameTheirSymbolButtons)
     for (const Accessible& button : showingButtons(sticky)) {
         EXPECT_FALSE(button.name.trimmed().isEmpty()) << "a button without a name at depth " << button.depth;
     }
+}
+
+TEST_F(ScreenReaderX11Test, TheClipStripAndTheNotesPopoversAreAmongTheApplicationsWindows)
+{
+    start();
+    test::runProgram("xclip", {"-selection", "clipboard"}, QByteArray("copied once"));
+    // Read from the application down, as a tree tool does: no focus news needed.
+    const QList<Accessible> strip = pressUntilRead("super+shift+v", [](const QList<Accessible>& found) {
+        return names(showingButtons(found)).contains("Open Norvelle →");
+    });
+    EXPECT_TRUE(names(showingButtons(strip)).contains("Open Norvelle →"))
+        << "the strip is not under the application: " << names(strip).join(", ").toStdString();
+    test::xdotool({"key", "Escape"});
+
+    pressUntilRead("super+shift+n", [](const QList<Accessible>& found) {
+        return names(showingButtons(found)).contains("Paper color");
+    });
+    // Each popover, opened through the reader, shows as a window of the application.
+    const std::vector<std::pair<QString, std::function<bool(const Accessible&)>>> popovers {
+        {"Text style", [](const Accessible& each) { return each.role == "push button" && each.name == "Title"; }},
+        {"Transparency", [](const Accessible& each) { return each.role == "slider"; }},
+        {"Paper color", [](const Accessible& each) { return each.role == "push button" && each.name == "Custom color…"; }},
+    };
+    for (const auto& [button, inside] : popovers) {
+        QList<Accessible> found = read(button);
+        const auto shows = [&, &inside = inside] {
+            found = read();
+            return std::any_of(found.begin(), found.end(), [&](const Accessible& each) {
+                return each.states.contains("showing") && inside(each);
+            });
+        };
+        EXPECT_TRUE(test::waitUntil(shows, waitMs)) << button.toStdString() << "'s popover is not under the application";
+        test::xdotool({"key", "Escape"});
+    }
+}
+
+TEST_F(ScreenReaderX11Test, ASearchThatFindsNoNoteIsAnnounced)
+{
+    {
+        PersistenceController store;
+        addNote(store.viewContext(), QStringLiteral("Groceries"), 1);
+        ASSERT_FALSE(store.viewContext().save().has_value());
+    }
+    start();
+    pressUntilRead("super+shift+k", [](const QList<Accessible>& found) { return listItems(found).contains("Groceries"); });
+    const QString heard = alertAfter([] {
+        test::xdotool({"key", "ctrl+f"});
+        test::xdotool({"type", "--delay", "60", "zqxj"});
+    });
+    EXPECT_EQ(heard, "No matching notes");
+}
+
+TEST_F(ScreenReaderX11Test, ThePageContinueLeadsToHasItsTitleRead)
+{
+    start(false);
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Continue"); }, waitMs));
+    for (const char* title : {"Never lose a copy again", "Sticky notes that stay put", "In sync, everywhere"}) {
+        EXPECT_EQ(alertAfter([&] { read(QStringLiteral("Continue")); }), QString::fromUtf8(title));
+    }
+}
+
+TEST_F(ScreenReaderX11Test, ANoticeBesideTheNoteIsAnnouncedThoughTheKeyboardStaysInTheNote)
+{
+    start();
+    pressUntilRead("super+shift+n", [](const QList<Accessible>& found) {
+        return names(showingButtons(found)).contains("Paper color");
+    });
+    const QByteArray picture = test::runProgram("convert", {"-size", "40x30", "xc:teal", "png:-"});
+    test::runProgram("xclip", {"-selection", "clipboard", "-t", "image/png", "-i"}, picture);
+    // The notice of a picture pasted alone, as that of notes that cannot be saved, stands beside
+    // the note without taking the keyboard from it.
+    EXPECT_EQ(alertAfter([] { test::xdotool({"key", "ctrl+v"}); }), "A note can't hold images.");
+}
+
+TEST_F(ScreenReaderX11Test, ASignInThatCannotReachTheServerIsAnnounced)
+{
+    // Nothing listens there.
+    UserDefaults::standard().set("norvelle.api.baseURL", QStringLiteral("http://127.0.0.1:9"));
+    start(false);
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Continue"); }, waitMs));
+    // Past the four pages that tell what the program does.
+    for (int page = 0; page < 4; ++page) {
+        read(QStringLiteral("Continue"));
+    }
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return names(showingButtons(read())).contains("Sign in to sync across your computers"); }, waitMs));
+    read(QStringLiteral("Sign in to sync across your computers"));
+    QList<Accessible> form;
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(form = read())).contains("Continue without an account"); }, waitMs))
+        << names(form).join(", ").toStdString();
+    // The keyboard is in the email field.
+    const QString heard = alertAfter([] {
+        test::xdotool({"type", "--delay", "40", "ada@example.com"});
+        test::xdotool({"key", "Tab"});
+        test::xdotool({"type", "--delay", "40", "correct horse"});
+        test::xdotool({"key", "Return"});
+    });
+    EXPECT_TRUE(heard.startsWith(QStringLiteral("Couldn’t reach the server"))) << heard.toStdString();
 }

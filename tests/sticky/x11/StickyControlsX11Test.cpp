@@ -68,6 +68,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 using namespace norvelle;
 using test::clickAt;
@@ -350,6 +351,45 @@ TEST_F(StickyControlsX11Test, TabWalksTheClickedFormatPopupInScreenOrderEachRing
     pressKeys("Escape");
     EXPECT_TRUE(test::waitUntil([&] { return !popover.isVisible() && pillButton("aa")->hasFocus(); }, waitMs));
     EXPECT_TRUE(showsKeyboardFocus(*pillButton("aa")));
+}
+
+TEST_F(StickyControlsX11Test, EachPopoverOpenedFromTheKeyboardTakesItAndLeavingForTheTextClosesIt)
+{
+    markKeyboardFocus();
+    open("Plan");
+    ASSERT_FALSE(HasFatalFailure());
+    const auto keyboardIn = [](const Popover* popover) {
+        const QWidget* focus = QApplication::focusWidget();
+        return popover && popover->isVisible() && focus && popover->isAncestorOf(focus);
+    };
+    // From the close dot: Tab to "Aa", Shift+Tab round to the paper colours and the transparency.
+    struct Opening {
+        const char* keys;
+        std::function<Popover*()> popover;
+        const char* leave;
+    };
+    const std::vector<Opening> openings {
+        {"F6 Tab Tab Tab Tab Tab space", [&] { return pill()->aaPopover(); }, "F6"},
+        {"F6 shift+Tab space", [&] { return pill()->colorsPopover(); }, "ctrl+Tab"},
+        {"F6 shift+Tab shift+Tab space", [&] { return pill()->transparencyPopover(); }, "F6"},
+    };
+    QString typed = "Plan";
+    for (const Opening& opening : openings) {
+        pressKeys(opening.keys);
+        ASSERT_TRUE(test::waitUntil([&] { return keyboardIn(opening.popover()); }, waitMs))
+            << opening.keys << ": the keyboard stays on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        EXPECT_TRUE(showsKeyboardFocus(*QApplication::focusWidget())) << opening.keys;
+        pressKeys(opening.leave);
+        EXPECT_TRUE(test::waitUntil([&] { return !opening.popover()->isVisible() && textView().hasFocus(); }, waitMs))
+            << opening.leave << " after " << opening.keys << " leaves the popover open";
+        pressKeys("x");
+        typed += "x";
+        ASSERT_TRUE(test::waitUntil([&] { return textView().toPlainText() == typed; }, waitMs))
+            << textView().toPlainText().toStdString();
+        // A popover that just closed does not reopen at once.
+        test::waitUntil([] { return false; }, 600);
+    }
 }
 
 TEST_F(StickyControlsX11Test, InATableCellTabPassesOverTheTableButtonBothWays)

@@ -128,14 +128,14 @@ TEST_F(StickyKeyboardX11Test, PaperAndTransparencyAreChosenFromTheKeyboardAndEsc
     ASSERT_TRUE(storedTextBecomes("Plan"));
 
     // Shift+Tab from the first control comes round to the last one, the colours; its popover
-    // takes the keyboard, and Tab walks its swatches to the third paper.
+    // takes the keyboard on its first paper, and Tab walks its swatches to the third.
     press("Left F6 shift+Tab Return");
-    press("Tab Tab Tab space");
+    press("Tab Tab space");
     EXPECT_TRUE(test::waitUntil([] { return stored().paperColor == "#F0E6CC"; }, waitMs)) << stored().paperColor.toStdString();
 
     // Escape closes the popover; the transparency before the colours steps a percent a key.
     press("Escape shift+Tab Return");
-    press("Tab Left Left");
+    press("Left Left");
     EXPECT_TRUE(test::waitUntil([] { return std::abs(stored().opacity - 0.98) < 1e-9; }, waitMs)) << stored().opacity;
 
     // Then Escape leaves the controls for the text, the caret still before "n".
@@ -150,9 +150,9 @@ TEST_F(StickyKeyboardX11Test, TheFormatPopupIsWalkedFromTheKeyboardAndEscapeGive
     type("Plan");
     ASSERT_TRUE(storedTextBecomes("Plan"));
 
-    // "Aa" follows the five header buttons; in its popup the first Tab reaches bold.
+    // "Aa" follows the five header buttons; its popup opens with the keyboard on bold.
     press("shift+Home F6 Tab Tab Tab Tab Tab Return");
-    press("Tab space");
+    press("space");
     EXPECT_TRUE(test::waitUntil([] { return stored().content.contains("\\b Plan"); }, waitMs)) << stored().content.toStdString();
 
     // Past italic, underline, strike and the highlighter to the highlight colours: their palette
@@ -167,4 +167,25 @@ TEST_F(StickyKeyboardX11Test, TheFormatPopupIsWalkedFromTheKeyboardAndEscapeGive
     press("Escape Escape End");
     type(" done");
     EXPECT_TRUE(storedTextBecomes("Plan done")) << stored().plainText.toStdString();
+}
+
+TEST_F(StickyKeyboardX11Test, ANoteMinimisedFromTheKeyboardComesBackWithTheCaretInItsText)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewNote());
+    type("Plan");
+    ASSERT_TRUE(storedTextBecomes("Plan"));
+
+    // Minimise follows the close dot.
+    press("F6 Tab space");
+    ASSERT_TRUE(test::waitUntil([&] { return !visibleWindows(".*").contains(m_window); }, waitMs));
+    // Brought back as a task switcher does: what is typed goes on in the text, and a space no
+    // longer minimises it again.
+    ASSERT_TRUE(test::waitUntil([&] {
+        test::xdotoolOutput({"windowactivate", "--sync", m_window});
+        return test::xdotoolOutput({"getwindowfocus"}) == m_window;
+    },
+        waitMs));
+    type(" done");
+    EXPECT_TRUE(storedTextBecomes("Plan done")) << stored().plainText.toStdString();
+    EXPECT_TRUE(visibleWindows(".*").contains(m_window));
 }
