@@ -113,7 +113,7 @@ void AccountSignInInline::build()
     m_createTab = new QPushButton(QStringLiteral("Create account"), modes);
     m_signInTab = new QPushButton(QStringLiteral("Sign in"), modes);
     for (QPushButton* tab : {m_createTab, m_signInTab}) {
-        tab->setCheckable(true);
+        m_modeChoice.add(tab, [this, signUp = tab == m_createTab] { selectMode(signUp); });
         auto* shadow = new QGraphicsDropShadowEffect(tab);
         shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.12f));
         shadow->setBlurRadius(3);
@@ -125,8 +125,6 @@ void AccountSignInInline::build()
         modesLayout->addWidget(tab);
         m_modeStop.add(tab);
     }
-    connect(m_createTab, &QPushButton::clicked, this, [this] { selectMode(true); });
-    connect(m_signInTab, &QPushButton::clicked, this, [this] { selectMode(false); });
     layout->addWidget(modes);
 
     m_googleButton = new GoogleSignInButton;
@@ -212,8 +210,7 @@ bool AccountSignInInline::isSubmitDisabled() const
 
 void AccountSignInInline::refresh()
 {
-    m_createTab->setChecked(m_form.isSignUp);
-    m_signInTab->setChecked(!m_form.isSignUp);
+    m_modeChoice.choose(m_form.isSignUp ? m_createTab : m_signInTab);
     if (!m_modeStop.hasFocus()) {
         m_modeStop.setCurrent(m_form.isSignUp ? m_createTab : m_signInTab);
     }
