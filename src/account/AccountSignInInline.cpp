@@ -114,7 +114,7 @@ void AccountSignInInline::build()
     m_createTab = new QPushButton(QStringLiteral("Create account"), modes);
     m_signInTab = new QPushButton(QStringLiteral("Sign in"), modes);
     for (QPushButton* tab : {m_createTab, m_signInTab}) {
-        tab->setCheckable(true);
+        m_modeChoice.add(tab, [this, signUp = tab == m_createTab] { selectMode(signUp); });
         auto* shadow = new QGraphicsDropShadowEffect(tab);
         shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.12f));
         shadow->setBlurRadius(3);
@@ -126,8 +126,6 @@ void AccountSignInInline::build()
         modesLayout->addWidget(tab);
         m_modeStop.add(tab);
     }
-    connect(m_createTab, &QPushButton::clicked, this, [this] { selectMode(true); });
-    connect(m_signInTab, &QPushButton::clicked, this, [this] { selectMode(false); });
     layout->addWidget(modes);
 
     m_googleButton = new GoogleSignInButton;
@@ -215,8 +213,7 @@ bool AccountSignInInline::isSubmitDisabled() const
 
 void AccountSignInInline::refresh()
 {
-    m_createTab->setChecked(m_form.isSignUp);
-    m_signInTab->setChecked(!m_form.isSignUp);
+    m_modeChoice.choose(m_form.isSignUp ? m_createTab : m_signInTab);
     if (!m_modeStop.hasFocus()) {
         m_modeStop.setCurrent(m_form.isSignUp ? m_createTab : m_signInTab);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/EmailSignInForm.h"
+#include "ui/ChoiceGroup.h"
 #include "ui/OneTabStopButtons.h"
 
 #include <QString>
@@ -60,8 +61,9 @@ private:
 
     QPushButton* m_createTab = nullptr;
     QPushButton* m_signInTab = nullptr;
-    // The two tabs are one Tab stop, on the mode shown.
+    // The two tabs are one Tab stop, on the mode shown, which is checked.
     OneTabStopButtons m_modeStop;
+    ChoiceGroup m_modeChoice;
     GoogleSignInButton* m_googleButton = nullptr;
     QLabel* m_consent = nullptr;
     QLabel* m_error = nullptr;

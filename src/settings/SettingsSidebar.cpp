@@ -40,17 +40,9 @@ SettingsSidebarRow::SettingsSidebarRow(SettingsPane pane, QWidget* parent)
     layout->addStretch(1);
 }
 
-void SettingsSidebarRow::setCurrent(bool current)
-{
-    if (m_current != current) {
-        m_current = current;
-        update();
-    }
-}
-
 void SettingsSidebarRow::paintEvent(QPaintEvent*)
 {
-    if (!m_current) {
+    if (!isChecked()) {
         return;
     }
     QPainter painter(this);
@@ -75,9 +67,9 @@ SettingsSidebar::SettingsSidebar(QWidget* parent)
     layout->addWidget(header);
     for (const SettingsPane pane : allSettingsPanes) {
         auto* row = new SettingsSidebarRow(pane, this);
-        connect(row, &QAbstractButton::clicked, this, [this, pane] { emit paneChosen(pane); });
         m_rows.emplace(pane, row);
         m_stop.add(row);
+        m_choice.add(row, [this, pane] { emit paneChosen(pane); });
         layout->addWidget(row);
     }
     layout->addStretch(1);
@@ -85,9 +77,7 @@ SettingsSidebar::SettingsSidebar(QWidget* parent)
 
 void SettingsSidebar::setCurrentPane(SettingsPane pane)
 {
-    for (const auto& [rowPane, row] : m_rows) {
-        row->setCurrent(rowPane == pane);
-    }
+    m_choice.choose(m_rows.at(pane));
     // While the arrows walk the rows, the stop stays where they left it.
     if (!m_stop.hasFocus()) {
         m_stop.setCurrent(m_rows.at(pane));

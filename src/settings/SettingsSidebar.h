@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/SettingsPane.h"
+#include "ui/ChoiceGroup.h"
 #include "ui/OneTabStopButtons.h"
 
 #include <QAbstractButton>
@@ -10,27 +11,24 @@
 
 namespace norvelle {
 
-// One pane's row in the sidebar: its icon and title, tinted with the brand colour while its
-// pane is shown. Clickable over its whole rectangle.
+// One pane's row in the sidebar: its icon and title, tinted with the brand colour while it is
+// checked, as its pane is shown. Clickable over its whole rectangle.
 class SettingsSidebarRow : public QAbstractButton {
     Q_OBJECT
 public:
     explicit SettingsSidebarRow(SettingsPane pane, QWidget* parent = nullptr);
 
     SettingsPane pane() const { return m_pane; }
-    bool isCurrent() const { return m_current; }
-    void setCurrent(bool current);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     SettingsPane m_pane;
-    bool m_current = false;
 };
 
 // The settings window's left column: "Norvelle Settings" over one row per pane, the rows one
-// Tab stop on the shown pane.
+// Tab stop on the shown pane, which is checked.
 class SettingsSidebar : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +46,7 @@ protected:
 private:
     std::map<SettingsPane, SettingsSidebarRow*> m_rows;
     OneTabStopButtons m_stop;
+    ChoiceGroup m_choice;
 };
 
 } // namespace norvelle

@@ -55,16 +55,17 @@ QColor badgeFill(const SchemeColors& colors)
     return colors.overlay(0.08, 0.06);
 }
 
-// The controls in `part` that Tab reaches, in the window's order.
-QList<QWidget*> tabStopsIn(QWidget& part)
+// The controls in `part` that take the focus, in the window's order. Those Tab passes over count
+// too: a one-stop group moves its stop onto them.
+QList<QWidget*> focusableIn(QWidget& part)
 {
-    QList<QWidget*> stops;
+    QList<QWidget*> controls;
     for (QWidget* widget = part.nextInFocusChain(); widget != &part; widget = widget->nextInFocusChain()) {
-        if (part.isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus)) {
-            stops << widget;
+        if (part.isAncestorOf(widget) && widget->focusPolicy() != Qt::NoFocus) {
+            controls << widget;
         }
     }
-    return stops;
+    return controls;
 }
 
 } // namespace
@@ -174,7 +175,7 @@ void WorkspaceDetailColumn::orderTabStops()
 {
     QWidget* previous = nullptr;
     for (QWidget* part : {m_banner, m_header, m_pinnedStrip, m_content}) {
-        for (QWidget* stop : part ? tabStopsIn(*part) : QList<QWidget*>()) {
+        for (QWidget* stop : part ? focusableIn(*part) : QList<QWidget*>()) {
             if (previous) {
                 QWidget::setTabOrder(previous, stop);
             }

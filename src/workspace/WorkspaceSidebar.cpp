@@ -76,18 +76,18 @@ WorkspaceSidebar::WorkspaceSidebar(WorkspaceView& workspace, QWidget* parent)
     layout->addWidget(heading(QStringLiteral("LIBRARY"), this));
     for (const MainSection section : mainSection::allCases) {
         auto* row = new SidebarRow(this);
-        connect(row, &QAbstractButton::clicked, this, [this, section] {
+        m_sectionRows << row;
+        m_rowsStop.add(row);
+        m_sectionChoice.add(row, [this, section] {
             m_workspace.setSelection(section);
             m_workspace.setShowClipboardHistory(false);
         });
-        m_sectionRows << row;
-        m_rowsStop.add(row);
         layout->addWidget(row);
         if (section == MainSection::recent) {
             m_clipboardRow = new SidebarRow(this);
             m_rowsStop.add(m_clipboardRow);
+            m_sectionChoice.add(m_clipboardRow, [this] { m_workspace.setShowClipboardHistory(true); });
             m_clipboardRow->setToolTip(QStringLiteral("Open clipboard history"));
-            connect(m_clipboardRow, &QAbstractButton::clicked, this, [this] { m_workspace.setShowClipboardHistory(true); });
             layout->addWidget(m_clipboardRow);
         }
     }
@@ -181,6 +181,8 @@ void WorkspaceSidebar::refresh()
     const int clips = clipboardHistoryCount();
     m_clipboardRow->setLook({.symbol = QStringLiteral("list.clipboard"), .title = QStringLiteral("Clipboard history"), .badge = clips > 0 ? QString::number(clips) : QString(), .tint = {}, .radius = 9});
     rebuildFolders();
+    m_sectionChoice.choose(m_workspace.showClipboardHistory() ? m_clipboardRow : sectionRow(m_workspace.selection()));
+    m_folderChoice.choose(folderRow(m_workspace.selectedFolderSlug()));
     if (!m_rowsStop.hasFocus()) {
         m_rowsStop.setCurrent(m_workspace.showClipboardHistory() ? m_clipboardRow : sectionRow(m_workspace.selection()));
     }
@@ -194,12 +196,12 @@ void WorkspaceSidebar::rebuildFolders()
     }
     while (m_folderRows.size() < slugs.size()) {
         auto* row = new SidebarRow(this);
-        connect(row, &QAbstractButton::clicked, this, [this, row] { m_workspace.setSelectedFolderSlug(row->property("slug").toString()); });
         m_folders->addWidget(row);
         // In the Tab chain the rows stay together, so that they are one stop before New Folder.
         QWidget::setTabOrder(m_folderRows.isEmpty() ? m_sectionRows.last() : m_folderRows.last(), row);
         m_folderRows << row;
         m_rowsStop.add(row);
+        m_folderChoice.add(row, [this, row] { m_workspace.setSelectedFolderSlug(row->property("slug").toString()); });
     }
     for (qsizetype i = 0; i < slugs.size(); ++i) {
         const QString& slug = slugs[i];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ChoiceGroup.h"
 #include "ui/OneTabStopButtons.h"
 #include "workspace/MainSection.h"
 
@@ -58,6 +59,10 @@ private:
     QList<SidebarRow*> m_folderRows;
     // The sections, the clipboard entry and the folders are one Tab stop.
     OneTabStopButtons m_rowsStop;
+    // What the notes column shows (a section or the clipboard history) and the folder chosen are
+    // checked, each among its own rows.
+    ChoiceGroup m_sectionChoice;
+    ChoiceGroup m_folderChoice;
     // The folder selected when the rows were last built.
     QString m_selectedFolder;
 };

@@ -2,6 +2,7 @@
 
 #include "core/AppDelegating.h"
 #include "sticky/NoteFileOperations.h"
+#include "ui/ChoiceGroup.h"
 #include "ui/OneTabStopButtons.h"
 #include "ui/PlainButton.h"
 #include "ui/RoundedSurface.h"
@@ -103,13 +104,13 @@ WorkspaceToolbar::WorkspaceToolbar(WorkspaceView& workspace, QWidget* parent)
     m_grid->setAccessibleName(QStringLiteral("Grid"));
     m_list->setAccessibleName(QStringLiteral("List"));
     m_viewModes = new OneTabStopButtons(this);
+    m_viewModeChoice = new ChoiceGroup(this);
     for (PlainButton* button : {m_grid, m_list}) {
         m_viewModes->add(button);
+        m_viewModeChoice->add(button, [this, grid = button == m_grid] { m_workspace.setViewModeGrid(grid); });
         button->setAccessibleDescription(QStringLiteral("Switch between grid and list"));
         pair->addWidget(button);
     }
-    connect(m_grid, &QAbstractButton::clicked, this, [this] { m_workspace.setViewModeGrid(true); });
-    connect(m_list, &QAbstractButton::clicked, this, [this] { m_workspace.setViewModeGrid(false); });
     group->addWidget(viewSwitch);
     QWidget* bar = divider(this);
     bar->setFixedSize(1, 20);
@@ -193,6 +194,7 @@ void WorkspaceToolbar::refresh()
     const bool trash = m_workspace.selection() == MainSection::trash;
     m_newNote->setEnabled(!trash);
     static_cast<QGraphicsOpacityEffect*>(m_newNote->graphicsEffect())->setOpacity(trash ? 0.45 : 1.0);
+    m_viewModeChoice->choose(m_workspace.viewModeGrid() ? m_grid : m_list);
     m_grid->update();
     m_list->update();
     if (!m_viewModes->hasFocus()) {

@@ -7,6 +7,7 @@ class QPushButton;
 
 namespace norvelle {
 
+class ChoiceGroup;
 class OneTabStopButtons;
 class PlainButton;
 class SearchField;
@@ -47,8 +48,9 @@ private:
     QWidget* m_controls;
     PlainButton* m_grid;
     PlainButton* m_list;
-    // The switch is one Tab stop, on the mode shown.
+    // The switch is one Tab stop, on the mode shown, which is checked.
     OneTabStopButtons* m_viewModes;
+    ChoiceGroup* m_viewModeChoice;
     QPushButton* m_select;
     QPushButton* m_import;
     PlainButton* m_sort;

@@ -53,7 +53,7 @@ TEST_F(SettingsViewTest, TheWindowOpensOnTheGeneralPaneWithItsRowHighlighted)
     EXPECT_EQ(controller.window()->minimumSize(), QSize(580, 420));
     EXPECT_EQ(view().pane(), SettingsPane::general);
     for (const SettingsPane pane : allSettingsPanes) {
-        EXPECT_EQ(view().sidebar()->row(pane)->isCurrent(), pane == SettingsPane::general);
+        EXPECT_EQ(view().sidebar()->row(pane)->isChecked(), pane == SettingsPane::general);
     }
     QStringList headers;
     for (SettingsSection* section : general().sections()) {
@@ -67,13 +67,13 @@ TEST_F(SettingsViewTest, ASidebarClickOrThePaneNotificationSwitchesPanes)
     show();
     click(view().sidebar()->row(SettingsPane::shortcuts));
     EXPECT_EQ(view().pane(), SettingsPane::shortcuts);
-    EXPECT_TRUE(view().sidebar()->row(SettingsPane::shortcuts)->isCurrent());
-    EXPECT_FALSE(view().sidebar()->row(SettingsPane::general)->isCurrent());
+    EXPECT_TRUE(view().sidebar()->row(SettingsPane::shortcuts)->isChecked());
+    EXPECT_FALSE(view().sidebar()->row(SettingsPane::general)->isChecked());
 
     NotificationCenter::defaultCenter().post(openPane, nullptr, {{"pane", "Sync"}});
     EXPECT_EQ(view().pane(), SettingsPane::sync);
-    EXPECT_TRUE(view().sidebar()->row(SettingsPane::sync)->isCurrent());
-    EXPECT_FALSE(view().sidebar()->row(SettingsPane::shortcuts)->isCurrent());
+    EXPECT_TRUE(view().sidebar()->row(SettingsPane::sync)->isChecked());
+    EXPECT_FALSE(view().sidebar()->row(SettingsPane::shortcuts)->isChecked());
 
     // Wrong case, a number, no key and no user info name no pane.
     NotificationCenter::defaultCenter().post(openPane, nullptr, {{"pane", "privacy"}});

@@ -154,11 +154,12 @@ protected:
         return names;
     }
 
+    // The push buttons and radio buttons showing.
     static QList<Accessible> showingButtons(const QList<Accessible>& found)
     {
         QList<Accessible> buttons;
         for (const Accessible& accessible : found) {
-            if (accessible.role == "push button" && accessible.states.contains("showing")) {
+            if ((accessible.role == "push button" || accessible.role == "radio button") && accessible.states.contains("showing")) {
                 buttons << accessible;
             }
         }
@@ -367,4 +368,71 @@ TEST_F(ScreenReaderX11Test, ASignInThatCannotReachTheServerIsAnnounced)
         test::xdotool({"key", "Return"});
     });
     EXPECT_TRUE(heard.startsWith(QStringLiteral("Couldn’t reach the server"))) << heard.toStdString();
+}
+
+// Each one-stop group is a set of radio buttons, the one shown checked; a choice made by the keys
+// or through the reader moves the check.
+TEST_F(ScreenReaderX11Test, TheOneStopGroupsAreRadioButtonsCheckedOnTheChoiceShown)
+{
+    const auto showing = [](const QList<Accessible>& found, const QString& name) {
+        for (const Accessible& accessible : found) {
+            if (accessible.name == name && accessible.states.contains("showing")) {
+                return accessible;
+            }
+        }
+        return Accessible {.depth = 0, .role = {}, .name = name, .states = {}};
+    };
+    const auto showsLabel = [](const QList<Accessible>& found, const QString& text) {
+        return std::any_of(found.begin(), found.end(), [&](const Accessible& accessible) {
+            return accessible.role == "label" && accessible.name == text && accessible.states.contains("showing");
+        });
+    };
+    // The role and checked state of each choice named: "name: role, checked|unchecked; …".
+    const auto choices = [&](const QList<Accessible>& found, const QStringList& named) {
+        QStringList heard;
+        for (const QString& name : named) {
+            const Accessible choice = showing(found, name);
+            heard << name + ": " + choice.role + (choice.states.contains("checked") ? ", checked" : ", unchecked");
+        }
+        return heard.join("; ").toStdString();
+    };
+    start();
+    const QStringList sections {"All notes", "Pinned", "Recent", "Clipboard history", "Archive", "Trash"};
+    QList<Accessible> workspace = pressUntilRead("super+shift+k", [&](const QList<Accessible>& found) {
+        return showing(found, "Grid").states.contains("showing");
+    });
+    EXPECT_EQ(choices(workspace, sections),
+        "All notes: radio button, checked; Pinned: radio button, unchecked; Recent: radio button, unchecked; Clipboard history: radio button, unchecked; Archive: radio button, unchecked; Trash: radio button, unchecked");
+    EXPECT_EQ(choices(workspace, {"Grid", "List"}), "Grid: radio button, checked; List: radio button, unchecked");
+
+    // From the search field Tab reaches the switch on Grid; Right and Space choose List.
+    for (const char* key : {"ctrl+f", "Tab", "Right", "space"}) {
+        test::xdotool({"key", key});
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return showing(workspace = read(), "List").states.contains("checked"); }, waitMs))
+        << choices(workspace, {"Grid", "List"});
+    EXPECT_EQ(choices(workspace, {"Grid", "List"}), "Grid: radio button, unchecked; List: radio button, checked");
+    // The reader toggles a radio button rather than pressing it: the choice follows the check.
+    read(QStringLiteral("Archive"));
+    ASSERT_TRUE(test::waitUntil([&] { return showing(workspace = read(), "Archive").states.contains("checked"); }, waitMs));
+    EXPECT_FALSE(showing(workspace, "All notes").states.contains("checked"));
+    EXPECT_TRUE(showsLabel(workspace, "Archive")) << "the notes column does not show the archive";
+
+    // Settings: one radio button a pane, the shown one checked; the Account pane's sign-in form
+    // has the two modes.
+    const QStringList panes {"General", "Account", "Sync", "Shortcuts", "Clipboard", "Editor", "Privacy"};
+    QList<Accessible> settings = read(QStringLiteral("Settings"));
+    ASSERT_TRUE(test::waitUntil([&] { return showing(settings = read(), "Privacy").states.contains("showing"); }, waitMs));
+    EXPECT_EQ(choices(settings, panes),
+        "General: radio button, checked; Account: radio button, unchecked; Sync: radio button, unchecked; Shortcuts: radio button, unchecked; Clipboard: radio button, unchecked; Editor: radio button, unchecked; Privacy: radio button, unchecked");
+    read(QStringLiteral("Account"));
+    ASSERT_TRUE(test::waitUntil([&] { return showing(settings = read(), "Create account").states.contains("showing"); }, waitMs)) << [&] { QStringList l; for (auto& a : settings) l << a.role + ":" + a.name + ":" + a.states.join(","); return l.join("\n").toStdString(); }();
+    EXPECT_TRUE(showing(settings, "Account").states.contains("checked"));
+    EXPECT_FALSE(showing(settings, "General").states.contains("checked"));
+    EXPECT_EQ(choices(settings, {"Create account", "Sign in"}),
+        "Create account: radio button, checked; Sign in: radio button, unchecked");
+    read(QStringLiteral("Sign in"));
+    ASSERT_TRUE(test::waitUntil([&] { return showing(settings = read(), "Sign in").states.contains("checked"); }, waitMs));
+    EXPECT_FALSE(showing(settings, "Create account").states.contains("checked"));
+    EXPECT_TRUE(showsLabel(settings, "By signing in you agree to our Terms and Privacy Policy."));
 }

@@ -116,6 +116,45 @@ protected:
         return {};
     }
 
+    // One round of Tab from `first`, `first` included; empty when Tab never reached it.
+    QList<QWidget*> tabRound(QWidget* first)
+    {
+        if (!tabInto(first).control) {
+            return {};
+        }
+        QList<QWidget*> stops {first};
+        for (int step = 0; step < 60; ++step) {
+            const test::TabStep reached = test::pressTab(*m_view);
+            if (!reached.control || reached.control == first) {
+                break;
+            }
+            stops << reached.control;
+        }
+        return stops;
+    }
+
+    // The stops of a round follow the screen: the sidebar from top to bottom, then the rest from
+    // top to bottom and left to right, the notes last.
+    void expectScreenOrder(const QList<QWidget*>& stops) const
+    {
+        const auto place = [&](QWidget* control) { return QRect(control->mapTo(m_view.get(), QPoint(0, 0)), control->size()); };
+        WorkspaceSidebar* sidebar = m_view->sidebar();
+        EXPECT_TRUE(notes().isAncestorOf(stops.last())) << "the notes are not the last stop";
+        for (qsizetype i = 1; i < stops.size(); ++i) {
+            const QRect before = place(stops[i - 1]);
+            const QRect after = place(stops[i]);
+            const bool wasInSidebar = sidebar->isAncestorOf(stops[i - 1]);
+            const bool isInSidebar = sidebar->isAncestorOf(stops[i]);
+            const bool sameRow = after.top() < before.bottom() && before.top() < after.bottom();
+            const bool onwards = wasInSidebar != isInSidebar
+                ? wasInSidebar
+                : (sameRow ? after.left() >= before.right() : after.top() >= before.bottom());
+            EXPECT_TRUE(onwards) << stops[i]->metaObject()->className() << " " << stops[i]->objectName().toStdString()
+                                 << " at " << after.x() << "," << after.y() << " comes after "
+                                 << stops[i - 1]->metaObject()->className() << " at " << before.x() << "," << before.y();
+        }
+    }
+
     NoteGridView& notes() const { return *m_view->detailColumn()->notesView(); }
     bool inNotes() const { return focused() && notes().isAncestorOf(focused()); }
     QString currentTitle() const { return notes().currentNote() ? notes().currentNote()->displayTitle : QString(); }
@@ -343,16 +382,8 @@ TEST_F(WorkspaceKeyboardX11Test, TheSidebarIsOneStopWalkedByTheArrowsAndTabFollo
 
     // One round of Tab from the first section.
     SidebarRow* first = sidebar->sectionRow(MainSection::all);
-    ASSERT_TRUE(tabInto(first).control);
-    QList<QWidget*> stops {first};
-    for (int step = 0; step < 60; ++step) {
-        const test::TabStep reached = test::pressTab(*m_view);
-        ASSERT_TRUE(reached.control);
-        if (reached.control == first) {
-            break;
-        }
-        stops << reached.control;
-    }
+    const QList<QWidget*> stops = tabRound(first);
+    ASSERT_FALSE(stops.isEmpty());
     // The sections and folders are one stop, on the section shown, before New Folder.
     const QList<QWidget*> rows(stops.begin(), std::find_if(stops.begin(), stops.end(), [](QWidget* stop) { return !qobject_cast<SidebarRow*>(stop); }));
     EXPECT_EQ(rows, QList<QWidget*>({first}));
@@ -362,22 +393,7 @@ TEST_F(WorkspaceKeyboardX11Test, TheSidebarIsOneStopWalkedByTheArrowsAndTabFollo
     EXPECT_TRUE(stops.contains(workspace.detailColumn()->toolbar()->gridButton()));
     EXPECT_FALSE(stops.contains(workspace.detailColumn()->toolbar()->listButton()));
 
-    // The sidebar from top to bottom, then the rest from top to bottom and left to right.
-    const auto place = [&](QWidget* control) { return QRect(control->mapTo(m_view.get(), QPoint(0, 0)), control->size()); };
-    EXPECT_TRUE(notes().isAncestorOf(stops.last())) << "the notes are not the last stop";
-    for (qsizetype i = 1; i < stops.size(); ++i) {
-        const QRect before = place(stops[i - 1]);
-        const QRect after = place(stops[i]);
-        const bool wasInSidebar = sidebar->isAncestorOf(stops[i - 1]);
-        const bool isInSidebar = sidebar->isAncestorOf(stops[i]);
-        const bool sameRow = after.top() < before.bottom() && before.top() < after.bottom();
-        const bool onwards = wasInSidebar != isInSidebar
-            ? wasInSidebar
-            : (sameRow ? after.left() >= before.right() : after.top() >= before.bottom());
-        EXPECT_TRUE(onwards) << stops[i]->metaObject()->className() << " " << stops[i]->objectName().toStdString()
-                             << " at " << after.x() << "," << after.y() << " comes after "
-                             << stops[i - 1]->metaObject()->className() << " at " << before.x() << "," << before.y();
-    }
+    expectScreenOrder(stops);
 
     // The arrows walk the rows down to the new folder, which Return opens.
     const QList<QWidget*> walk {sidebar->sectionRow(MainSection::pinned), sidebar->sectionRow(MainSection::recent),
@@ -391,6 +407,34 @@ TEST_F(WorkspaceKeyboardX11Test, TheSidebarIsOneStopWalkedByTheArrowsAndTabFollo
     }
     ASSERT_TRUE(press("Return", [&] { return workspace.selectedFolderSlug() == "projects"; }));
     ASSERT_TRUE(press("Up", [&] { return focused() == sidebar->folderRow("ideas"); }));
+}
+
+TEST_F(WorkspaceKeyboardX11Test, TabFollowsTheScreenAfterTheSwitchChoseListByTheKeys)
+{
+    add({.title = QStringLiteral("pinned"), .pinned = true});
+    addNotes(2);
+    WorkspaceView& workspace = open();
+    WorkspaceToolbar* toolbar = workspace.detailColumn()->toolbar();
+    ASSERT_TRUE(tabInto(toolbar->gridButton()).control);
+    ASSERT_TRUE(press("Right", [&] { return focused() == toolbar->listButton(); }));
+    EXPECT_TRUE(workspace.viewModeGrid()) << "the arrows only move the focus";
+    ASSERT_TRUE(press("space", [&] { return !workspace.viewModeGrid(); }));
+
+    // A round of Tab from the first section, through the switch on List.
+    const QList<QWidget*> stops = tabRound(workspace.sidebar()->sectionRow(MainSection::all));
+    ASSERT_FALSE(stops.isEmpty());
+    EXPECT_TRUE(stops.contains(toolbar->listButton()));
+    EXPECT_FALSE(stops.contains(toolbar->gridButton()));
+    expectScreenOrder(stops);
+
+    // Back to Grid, and the round follows the screen again.
+    ASSERT_TRUE(tabInto(toolbar->listButton()).control);
+    ASSERT_TRUE(press("Left", [&] { return focused() == toolbar->gridButton(); }));
+    ASSERT_TRUE(press("Return", [&] { return workspace.viewModeGrid(); }));
+    const QList<QWidget*> gridStops = tabRound(workspace.sidebar()->sectionRow(MainSection::all));
+    ASSERT_FALSE(gridStops.isEmpty());
+    EXPECT_TRUE(gridStops.contains(toolbar->gridButton()));
+    expectScreenOrder(gridStops);
 }
 
 TEST_F(WorkspaceKeyboardX11Test, TheClipCardsAreOneRingedStopWalkedByTheArrowsUsedByReturnAndDeletedByDelete)
