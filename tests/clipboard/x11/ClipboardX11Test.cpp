@@ -418,7 +418,7 @@ TEST(ClipboardX11, AnImageOfExtremeProportionsGetsItsThumbnailsAtASmallCost)
 TEST(ClipboardX11, LargeTextsKeepTheHistoryAndTheProcessWithinTheBudget)
 {
     constexpr qsizetype textBytes = 40'000'000;
-    const long residentBefore = kilobytes("VmRSS:");
+    [[maybe_unused]] const long residentBefore = kilobytes("VmRSS:");
     ClipboardMonitor monitor;
     for (int copy = 1; copy <= 6; ++copy) {
         QByteArray text = QByteArray("Copy ") + QByteArray::number(copy) + " ";
@@ -451,9 +451,13 @@ TEST(ClipboardX11, LargeTextsKeepTheHistoryAndTheProcessWithinTheBudget)
     QCoreApplication::processEvents();
     ASSERT_EQ(strip.list()->entries().size(), 1);
     EXPECT_TRUE(strip.list()->entries().first().text.startsWith(QStringLiteral("Copy 4 ")));
+#ifndef __SANITIZE_ADDRESS__
+    // (AddressSanitizer holds freed memory back in quarantine: there the process's size tells
+    // nothing of what the history keeps.)
     const long grownKilobytes = kilobytes("VmRSS:") - residentBefore;
     EXPECT_LT(grownKilobytes, (ClipboardMonitor::historyBudgetBytes >> 10) + 64 * 1024)
         << "resident memory grown, in kB, beyond the budget and a margin";
+#endif
 }
 
 // A GTK editor offers its text under UTF8_STRING as it is, and with CRLF line ends under
