@@ -73,6 +73,7 @@ StickyTextView::StickyTextView(QWidget* parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(true);
+    setAccessibleName(QStringLiteral("Note text"));
     setUndoRedoEnabled(true);
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(false);

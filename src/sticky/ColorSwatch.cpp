@@ -1,6 +1,7 @@
 #include "sticky/ColorSwatch.h"
 
 #include "ui/HexColor.h"
+#include "ui/SpokenColorName.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -14,7 +15,7 @@ ColorSwatch::ColorSwatch(const QString& hex, const QString& name, bool isSelecte
     , m_selected(isSelected)
 {
     setToolTip(name);
-    setAccessibleName(name);
+    setAccessibleName(QStringLiteral("Paper: ") + spokenColorName(hex));
     setMinimumHeight(36);
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab; a click leaves the keyboard where it was, so typing goes on in the note.

@@ -6,7 +6,7 @@
 namespace norvelle {
 
 // A round paper colour to click: 28 points across, a hairline edge, and when selected a ring
-// and a tick that stand out against the colour. Its name is its tooltip. Under the pointer it
+// and a tick that stand out against the colour. Its tooltip is its name; a screen reader hears the paper by its colour. Under the pointer it
 // grows to 1.06 of its size, easing in and out over 0.12 s.
 class ColorSwatch : public QAbstractButton {
     Q_OBJECT

@@ -116,6 +116,20 @@ protected:
         return found;
     }
 
+    // The popover the button `press` opens, met as Tab takes the keyboard into it; a press heard
+    // before the program learnt of the reader is made again.
+    QList<Accessible> readPopoverOpenedBy(const QString& press, const QString& expected)
+    {
+        QList<Accessible> found;
+        for (int attempt = 0; attempt < 4 && !names(found).contains(expected); ++attempt) {
+            found = readFocusedWindowAfter([&] {
+                read(press);
+                test::xdotool({"key", "Tab"});
+            });
+        }
+        return found;
+    }
+
     // Presses `keys` until the reader finds what `done` asks for (a hot key may not be grabbed yet).
     QList<Accessible> pressUntilRead(const QString& keys, const std::function<bool(const QList<Accessible>&)>& done)
     {
@@ -149,6 +163,18 @@ protected:
             }
         }
         return buttons;
+    }
+
+    // The roles of the objects called `name`.
+    static QStringList rolesNamed(const QList<Accessible>& found, const QString& name)
+    {
+        QStringList roles;
+        for (const Accessible& accessible : found) {
+            if (accessible.name == name) {
+                roles << accessible.role;
+            }
+        }
+        return roles;
     }
 
     static QStringList names(const QList<Accessible>& found)
@@ -255,4 +281,48 @@ TEST_F(ScreenReaderX11Test, TheStickyHeaderAndPillNameTheirSymbolButtons)
     for (const Accessible& button : showingButtons(sticky)) {
         EXPECT_FALSE(button.name.trimmed().isEmpty()) << "a button without a name at depth " << button.depth;
     }
+}
+
+TEST_F(ScreenReaderX11Test, TheFormatPopoverTheTransparencyAndThePaperNameEveryControlAsAPersonWould)
+{
+    start();
+    const QList<Accessible> sticky = pressUntilRead("super+shift+n", [](const QList<Accessible>& found) {
+        return names(showingButtons(found)).contains("Text style");
+    });
+    EXPECT_TRUE(rolesNamed(sticky, "Note text").contains("text")) << names(sticky).join(", ").toStdString();
+
+    const QList<Accessible> popover = readPopoverOpenedBy(QStringLiteral("Text style"), QStringLiteral("Bold"));
+    const QStringList popoverNames = names(popover);
+    for (const char* name : {"Bold", "Italic", "Underline", "Strikethrough", "Highlight", "Highlight color: yellow",
+             "Smaller font size", "Larger font size"}) {
+        EXPECT_TRUE(popoverNames.contains(name)) << name << " is not among " << popoverNames.join(", ").toStdString();
+    }
+    EXPECT_TRUE(rolesNamed(popover, "Font size").contains("text")) << rolesNamed(popover, "Font size").join(", ").toStdString();
+    for (const Accessible& accessible : popover) {
+        EXPECT_FALSE(accessible.name.contains('#')) << accessible.name.toStdString();
+    }
+    for (const Accessible& button : showingButtons(popover)) {
+        EXPECT_FALSE(button.name.trimmed().isEmpty()) << "a button without a name at depth " << button.depth;
+    }
+
+    test::xdotool({"key", "Escape"});
+    const QList<Accessible> transparency = readPopoverOpenedBy(QStringLiteral("Transparency"), QStringLiteral("Transparency, 100%"));
+    EXPECT_TRUE(rolesNamed(transparency, "Transparency, 100%").contains("slider")) << names(transparency).join(", ").toStdString();
+
+    test::xdotool({"key", "Escape"});
+    const QList<Accessible> paper = readPopoverOpenedBy(QStringLiteral("Paper color"), QStringLiteral("Paper: cream"));
+    EXPECT_TRUE(names(paper).contains("Paper: cream")) << names(paper).join(", ").toStdString();
+    for (const Accessible& accessible : paper) {
+        EXPECT_FALSE(accessible.name.contains('#')) << accessible.name.toStdString();
+    }
+}
+
+TEST_F(ScreenReaderX11Test, TheNewFolderNameFieldIsNamedNotOnlyHinted)
+{
+    start();
+    pressUntilRead("super+shift+k", [](const QList<Accessible>& found) { return names(showingButtons(found)).contains("New Folder"); });
+    QList<Accessible> sheet;
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(sheet = read(QStringLiteral("New Folder")))).contains("Cancel"); }, waitMs))
+        << names(sheet).join(", ").toStdString();
+    EXPECT_TRUE(rolesNamed(sheet, "Folder name").contains("text")) << names(sheet).join(", ").toStdString();
 }
