@@ -165,6 +165,17 @@ protected:
         return buttons;
     }
 
+    // The states of the one object of `role` called `name`; "missing" when there is none.
+    static QStringList statesOf(const QList<Accessible>& found, const QString& role, const QString& name)
+    {
+        for (const Accessible& accessible : found) {
+            if (accessible.role == role && accessible.name == name) {
+                return accessible.states;
+            }
+        }
+        return {QStringLiteral("missing")};
+    }
+
     // The roles of the objects called `name`.
     static QStringList rolesNamed(const QList<Accessible>& found, const QString& name)
     {
@@ -274,13 +285,14 @@ TEST_F(ScreenReaderX11Test, TheStickyHeaderAndPillNameTheirSymbolButtons)
         return names(showingButtons(found)).contains("Paper color");
     });
     const QStringList buttons = names(showingButtons(sticky));
-    for (const char* name : {"Close", "Minimize", "Share", "Pin", "More", "Text style", "Checklist", "Table",
+    for (const char* name : {"Close", "Minimize", "Share", "More", "Text style", "Checklist", "Table",
              "Transparency", "Paper color"}) {
         EXPECT_TRUE(buttons.contains(name)) << name << " is not among " << buttons.join(", ").toStdString();
     }
     for (const Accessible& button : showingButtons(sticky)) {
         EXPECT_FALSE(button.name.trimmed().isEmpty()) << "a button without a name at depth " << button.depth;
     }
+    EXPECT_EQ(rolesNamed(sticky, "Pin"), QStringList({"check box"}));
 }
 
 TEST_F(ScreenReaderX11Test, TheFormatPopoverTheTransparencyAndThePaperNameEveryControlAsAPersonWould)
@@ -325,4 +337,31 @@ TEST_F(ScreenReaderX11Test, TheNewFolderNameFieldIsNamedNotOnlyHinted)
     ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(sheet = read(QStringLiteral("New Folder")))).contains("Cancel"); }, waitMs))
         << names(sheet).join(", ").toStdString();
     EXPECT_TRUE(rolesNamed(sheet, "Folder name").contains("text")) << names(sheet).join(", ").toStdString();
+}
+
+TEST_F(ScreenReaderX11Test, PinTheFormatTogglesTheCurrentStyleAndTheCurrentPaperExposeWhetherTheyAreOn)
+{
+    start();
+    QList<Accessible> sticky = pressUntilRead("super+shift+n", [](const QList<Accessible>& found) {
+        return names(showingButtons(found)).contains("Text style");
+    });
+    EXPECT_FALSE(statesOf(sticky, "check box", "Pin").contains("checked")) << statesOf(sticky, "check box", "Pin").join(",").toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return statesOf(sticky = read(QStringLiteral("Pin")), "check box", "Pin").contains("checked"); }, waitMs))
+        << statesOf(sticky, "check box", "Pin").join(",").toStdString();
+
+    // Tab takes the keyboard to Bold; Space turns it on, the next Tab reads the popover again.
+    const QList<Accessible> popover = readPopoverOpenedBy(QStringLiteral("Text style"), QStringLiteral("Bold"));
+    EXPECT_TRUE(statesOf(popover, "check box", "Bold").contains("focused")) << statesOf(popover, "check box", "Bold").join(",").toStdString();
+    EXPECT_FALSE(statesOf(popover, "check box", "Bold").contains("checked"));
+    for (const char* style : {"Title", "Heading", "Body"}) {
+        EXPECT_EQ(statesOf(popover, "check box", style).contains("checked"), QLatin1String(style) == "Body") << style;
+    }
+    const QList<Accessible> bold = readFocusedWindowAfter([] { test::xdotool({"key", "space", "Tab"}); });
+    EXPECT_TRUE(statesOf(bold, "check box", "Bold").contains("checked")) << statesOf(bold, "check box", "Bold").join(",").toStdString();
+    EXPECT_FALSE(statesOf(bold, "check box", "Italic").contains("checked"));
+
+    test::xdotool({"key", "Escape"});
+    const QList<Accessible> paper = readPopoverOpenedBy(QStringLiteral("Paper color"), QStringLiteral("Paper: cream"));
+    EXPECT_TRUE(statesOf(paper, "check box", "Paper: white").contains("checked")) << statesOf(paper, "check box", "Paper: white").join(",").toStdString();
+    EXPECT_FALSE(statesOf(paper, "check box", "Paper: cream").contains("checked"));
 }
