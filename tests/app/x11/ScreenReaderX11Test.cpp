@@ -97,6 +97,28 @@ protected:
         return parsed(reader.readAllStandardOutput());
     }
 
+    // The text of each of the program's editable fields, one a line.
+    QStringList readTexts()
+    {
+        QProcess reader;
+        startReader(reader, {QStringLiteral("Norvelle"), QStringLiteral("--text")});
+        reader.waitForFinished(waitMs);
+        return QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // The texts the program says were put into its fields once `act` has run, up to `last`.
+    QStringList readInsertionsAfter(const std::function<void()>& act, const QString& last)
+    {
+        QProcess reader;
+        startReader(reader, {QStringLiteral("Norvelle"), QStringLiteral("--follow-insertions"), last});
+        if (!test::waitUntil([&] { return reader.canReadLine(); }, waitMs) || reader.readLine() != "listening\n") {
+            return {};
+        }
+        act();
+        reader.waitForFinished(waitMs);
+        return QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
     void startReader(QProcess& reader, const QStringList& arguments)
     {
         reader.setProcessEnvironment(m_environment);
@@ -364,4 +386,29 @@ TEST_F(ScreenReaderX11Test, PinTheFormatTogglesTheCurrentStyleAndTheCurrentPaper
     const QList<Accessible> paper = readPopoverOpenedBy(QStringLiteral("Paper color"), QStringLiteral("Paper: cream"));
     EXPECT_TRUE(statesOf(paper, "check box", "Paper: white").contains("checked")) << statesOf(paper, "check box", "Paper: white").join(",").toStdString();
     EXPECT_FALSE(statesOf(paper, "check box", "Paper: cream").contains("checked"));
+}
+
+TEST_F(ScreenReaderX11Test, AChecklistLineIsReadWithItsTextAndWhetherItIsTickedAndATickIsAnnounced)
+{
+    start();
+    pressUntilRead("super+shift+n", [](const QList<Accessible>& found) { return names(showingButtons(found)).contains("Checklist"); });
+    read(QStringLiteral("Checklist"));
+    test::xdotool({"type", "task one"});
+    QStringList texts;
+    ASSERT_TRUE(test::waitUntil([&] { return (texts = readTexts()).contains("not checked task one"); }, waitMs))
+        << texts.join(" | ").toStdString();
+
+    // Ctrl+Return ticks the line the caret is on; the reader hears the box change.
+    const QStringList heard = readInsertionsAfter([] { test::xdotool({"key", "ctrl+Return"}); }, QStringLiteral("checked"));
+    EXPECT_TRUE(heard.contains("checked")) << heard.join(" | ").toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return (texts = readTexts()).contains("checked task one"); }, waitMs))
+        << texts.join(" | ").toStdString();
+    for (const QString& text : texts) {
+        EXPECT_FALSE(text.contains(QChar::ObjectReplacementCharacter)) << text.toStdString();
+    }
+
+    // Typing on goes on after the words, where the eye sees the caret.
+    test::xdotool({"type", "!"});
+    ASSERT_TRUE(test::waitUntil([&] { return (texts = readTexts()).contains("checked task one!"); }, waitMs))
+        << texts.join(" | ").toStdString();
 }
