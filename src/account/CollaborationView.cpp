@@ -134,6 +134,7 @@ QWidget* CollaborationView::makeInviteRow()
     m_inviteEmail = new QLineEdit;
     m_inviteEmail->setObjectName(QStringLiteral("inviteEmail"));
     m_inviteEmail->setPlaceholderText(QStringLiteral("Invite by email"));
+    m_inviteEmail->setAccessibleName(m_inviteEmail->placeholderText());
     items->addWidget(m_inviteEmail, 1);
 
     m_permission = new QComboBox;

@@ -31,10 +31,8 @@ AaPopupChip::AaPopupChip(const QString& text, Look look, bool dark, QWidget* par
 
 void AaPopupChip::setActive(bool active)
 {
-    if (m_active != active) {
-        m_active = active;
-        update();
-    }
+    setCheckable(true);
+    setChecked(active);
 }
 
 QSize AaPopupChip::sizeHint() const
@@ -57,10 +55,10 @@ void AaPopupChip::paintEvent(QPaintEvent*)
     if (m_look.filled) {
         QPainterPath shape;
         shape.addRoundedRect(box, m_look.radius, m_look.radius);
-        painter.fillPath(shape, AaPopupLook::chipFill(m_active, m_dark));
+        painter.fillPath(shape, AaPopupLook::chipFill(isChecked(), m_dark));
     }
     QColor label = AaPopupLook::ink(m_dark);
-    if (!m_active) {
+    if (!isChecked()) {
         label = AaPopupLook::withOpacity(label, m_look.inactiveOpacity);
     }
     if (isDown()) {

@@ -22,19 +22,21 @@ public:
 
     AaPopupChip(const QString& text, Look look, bool dark, QWidget* parent = nullptr);
 
+    // A chip that shows a state is a toggle to a screen reader too; the state comes from the
+    // model, never from the click itself.
     void setActive(bool active);
-    bool isActive() const { return m_active; }
+    bool isActive() const { return isChecked(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void nextCheckState() override { }
 
 private:
     Look m_look;
     bool m_dark;
-    bool m_active = false;
 };
 
 } // namespace norvelle

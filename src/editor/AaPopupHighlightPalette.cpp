@@ -23,6 +23,7 @@ AaPopupHighlightPalette::AaPopupHighlightPalette(AaPopupModel& model, bool dark,
     grid->setSpacing(8);
     for (const QString& hex : AaPopupModel::highlightColors) {
         auto* swatch = new AaPopupSwatch(hex, 18, {26, 26}, this);
+        swatch->setPurpose(QStringLiteral("Highlight color"));
         connect(swatch, &QAbstractButton::clicked, this, [this, hex] { m_model.pickHighlightColor(hex); });
         grid->addWidget(swatch);
         m_swatches.push_back(swatch);

@@ -60,12 +60,13 @@ QHBoxLayout* AaPopupSections::addRow(QVBoxLayout* column, int spacing, int botto
     return row;
 }
 
-void AaPopupSections::addChip(QHBoxLayout* row, const QString& name, const QString& label,
+void AaPopupSections::addChip(QHBoxLayout* row, const QString& name, const QString& label, const QString& spokenName,
     const AaPopupChip::Look& look, std::function<void()> action,
     std::function<bool()> active)
 {
     auto* chip = new AaPopupChip(label, look, m_dark, this);
     chip->setObjectName(name);
+    chip->setAccessibleName(spokenName);
     connect(chip, &QAbstractButton::clicked, this, std::move(action));
     row->addWidget(chip);
     m_chips.emplace_back(chip, std::move(active));
@@ -83,7 +84,7 @@ void AaPopupSections::buildTextStyles(QVBoxLayout* column)
         const QString style = AaPopupModel::fullTextStyles[i];
         auto* row = new QHBoxLayout;
         addChip(
-            row, QStringLiteral("fullStyle.") + style, style, look, [this, style] { m_model.selectFullStyle(style); },
+            row, QStringLiteral("fullStyle.") + style, style, style, look, [this, style] { m_model.selectFullStyle(style); },
             [this, style] { return m_model.fullStyleSelection() == style; });
         grid->addLayout(row, i / 2, i % 2);
     }
@@ -96,28 +97,29 @@ void AaPopupSections::buildFormat(QVBoxLayout* column)
     QHBoxLayout* row = addRow(column, 7, 8);
     const AaPopupChip::Look look {.fontSize = 13, .weight = QFont::Bold, .height = 28, .radius = 7};
     addChip(
-        row, QStringLiteral("format.bold"), QStringLiteral("B"), look, [this] { m_model.toggleBold(); },
+        row, QStringLiteral("format.bold"), QStringLiteral("B"), QStringLiteral("Bold"), look, [this] { m_model.toggleBold(); },
         [this] { return m_model.isBold(); });
     addChip(
-        row, QStringLiteral("format.italic"), QStringLiteral("I"), look, [this] { m_model.toggleItalic(); },
+        row, QStringLiteral("format.italic"), QStringLiteral("I"), QStringLiteral("Italic"), look, [this] { m_model.toggleItalic(); },
         [this] { return m_model.isItalic(); });
     addChip(
-        row, QStringLiteral("format.underline"), QStringLiteral("U"), look, [this] { m_model.toggleUnderline(); },
+        row, QStringLiteral("format.underline"), QStringLiteral("U"), QStringLiteral("Underline"), look, [this] { m_model.toggleUnderline(); },
         [this] { return m_model.isUnderline(); });
     addChip(
-        row, QStringLiteral("format.strike"), QStringLiteral("S"), look,
+        row, QStringLiteral("format.strike"), QStringLiteral("S"), QStringLiteral("Strikethrough"), look,
         [this] { m_model.toggleStrikethrough(); }, [this] { return m_model.isStrike(); });
 }
 
 void AaPopupSections::buildAlignment(QVBoxLayout* column)
 {
     QHBoxLayout* row = addRow(column, 7, 10);
-    const std::pair<const char*, const char*> alignments[] = {
-        {"left", "text.alignleft"}, {"center", "text.aligncenter"}, {"right", "text.alignright"}, {"justify", "text.justify"}};
-    for (const auto& [value, symbol] : alignments) {
+    const std::tuple<const char*, const char*, const char*> alignments[] = {{"left", "text.alignleft", "Align left"},
+        {"center", "text.aligncenter", "Center"}, {"right", "text.alignright", "Align right"},
+        {"justify", "text.justify", "Justify"}};
+    for (const auto& [value, symbol, spokenName] : alignments) {
         const QString alignment = QLatin1String(value);
         addChip(
-            row, QStringLiteral("align.") + alignment, {}, symbolChip(QLatin1String(symbol)),
+            row, QStringLiteral("align.") + alignment, {}, QLatin1String(spokenName), symbolChip(QLatin1String(symbol)),
             [this, alignment] { m_model.selectAlignment(alignment); },
             [this, alignment] { return m_model.alignmentSelection() == alignment; });
     }
@@ -130,10 +132,10 @@ void AaPopupSections::buildColors(QVBoxLayout* column)
     QHBoxLayout* modes = addRow(column, 5, 6);
     const AaPopupChip::Look look {.fontSize = 10.5, .height = 22, .radius = 6, .inactiveOpacity = 0.65};
     addChip(
-        modes, QStringLiteral("mode.text"), QStringLiteral("Text"), look,
+        modes, QStringLiteral("mode.text"), QStringLiteral("Text"), QStringLiteral("Text color"), look,
         [this] { m_model.setColorMode(Mode::text); }, [this] { return m_model.colorMode() == Mode::text; });
     addChip(
-        modes, QStringLiteral("mode.highlight"), QStringLiteral("Highlight"), look,
+        modes, QStringLiteral("mode.highlight"), QStringLiteral("Highlight"), QStringLiteral("Highlight color"), look,
         [this] { m_model.setColorMode(Mode::highlight); },
         [this] { return m_model.colorMode() == Mode::highlight; });
 
@@ -163,17 +165,18 @@ void AaPopupSections::buildLists(QVBoxLayout* column)
 {
     addHeader(column, QStringLiteral("LISTS"));
     QHBoxLayout* row = addRow(column, 5, 12);
-    const std::pair<const char*, const char*> lists[] = {
-        {"number", "list.number"}, {"bullet", "list.bullet"}, {"dash", "list.dash"}};
-    for (const auto& [value, symbol] : lists) {
+    const std::tuple<const char*, const char*, const char*> lists[] = {
+        {"number", "list.number", "Numbered list"}, {"bullet", "list.bullet", "Bulleted list"},
+        {"dash", "list.dash", "Dashed list"}};
+    for (const auto& [value, symbol, spokenName] : lists) {
         const QString style = QLatin1String(value);
         addChip(
-            row, QStringLiteral("list.") + style, {}, symbolChip(QLatin1String(symbol)),
+            row, QStringLiteral("list.") + style, {}, QLatin1String(spokenName), symbolChip(QLatin1String(symbol)),
             [this, style] { m_model.selectListStyle(style); },
             [this, style] { return m_model.listSelection() == style; });
     }
     addChip(
-        row, QStringLiteral("quote"), {}, symbolChip(QStringLiteral("text.quote")), [this] { m_model.toggleQuote(); },
+        row, QStringLiteral("quote"), {}, QStringLiteral("Quote"), symbolChip(QStringLiteral("text.quote")), [this] { m_model.toggleQuote(); },
         [this] { return m_model.quoteEnabled(); });
 }
 
@@ -190,6 +193,8 @@ void AaPopupSections::refresh()
         swatch->setVisible(shown);
         if (shown) {
             swatch->setHex(palette[qsizetype(i)]);
+            swatch->setPurpose(m_model.colorMode() == AaPopupModel::ColorMode::text ? QStringLiteral("Text color")
+                                                                                    : QStringLiteral("Highlight color"));
             swatch->setRing(swatch->hex() == selected ? AaPopupLook::accent() : QColor(Qt::transparent), 2);
         }
     }

@@ -25,7 +25,8 @@ public:
 private:
     void addHeader(QVBoxLayout* column, const QString& title);
     QHBoxLayout* addRow(QVBoxLayout* column, int spacing, int bottom);
-    void addChip(QHBoxLayout* row, const QString& name, const QString& label, const AaPopupChip::Look& look,
+    void addChip(QHBoxLayout* row, const QString& name, const QString& label, const QString& spokenName,
+        const AaPopupChip::Look& look,
         std::function<void()> action, std::function<bool()> active);
     void buildTextStyles(QVBoxLayout* column);
     void buildFormat(QVBoxLayout* column);

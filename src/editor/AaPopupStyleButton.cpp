@@ -17,14 +17,12 @@ AaPopupStyleButton::AaPopupStyleButton(const QString& style, bool dark, QWidget*
     // Tab reaches it, a click leaves the keyboard where it was (with the note's text).
     setFocusPolicy(Qt::TabFocus);
     setFixedHeight(34);
+    setCheckable(true);
 }
 
 void AaPopupStyleButton::setMarked(bool marked)
 {
-    if (m_marked != marked) {
-        m_marked = marked;
-        update();
-    }
+    setChecked(marked);
 }
 
 void AaPopupStyleButton::paintEvent(QPaintEvent*)
@@ -36,7 +34,7 @@ void AaPopupStyleButton::paintEvent(QPaintEvent*)
     }
     painter.setPen(AaPopupLook::ink(m_dark));
     painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (m_marked) {
+    if (isChecked()) {
         const qreal side = 12;
         drawSymbolGlyph(painter, QStringLiteral("checkmark"),
             QRectF(row.right() - side, row.center().y() - side / 2, side, side), AaPopupLook::blue(), 1.3);

@@ -14,10 +14,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The mark follows the note's style, not the click.
+    void nextCheckState() override { }
 
 private:
     bool m_dark;
-    bool m_marked = false;
 };
 
 } // namespace norvelle

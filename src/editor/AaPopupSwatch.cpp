@@ -2,6 +2,7 @@
 
 #include "ui/HexColor.h"
 #include "ui/KeyboardFocusMark.h"
+#include "ui/SpokenColorName.h"
 
 #include <QPainter>
 
@@ -17,16 +18,30 @@ AaPopupSwatch::AaPopupSwatch(const QString& hex, int diameter, QSize area, QWidg
     setFocusPolicy(Qt::TabFocus);
     setFocusMarkRadius(*this, -1);
     setFixedSize(area);
-    setAccessibleName(hex);
+    updateAccessibleName();
 }
 
 void AaPopupSwatch::setHex(const QString& hex)
 {
     if (m_hex != hex) {
         m_hex = hex;
-        setAccessibleName(hex);
+        updateAccessibleName();
         update();
     }
+}
+
+void AaPopupSwatch::setPurpose(const QString& purpose)
+{
+    if (m_purpose != purpose) {
+        m_purpose = purpose;
+        updateAccessibleName();
+    }
+}
+
+void AaPopupSwatch::updateAccessibleName()
+{
+    const QString color = spokenColorName(m_hex);
+    setAccessibleName(m_purpose.isEmpty() ? color : m_purpose + QStringLiteral(": ") + color);
 }
 
 void AaPopupSwatch::setRing(const QColor& color, qreal width)

@@ -11,6 +11,8 @@ public:
 
     QString hex() const { return m_hex; }
     void setHex(const QString& hex);
+    // What the colour is for, spoken before its name ("Highlight color: yellow").
+    void setPurpose(const QString& purpose);
     void setRing(const QColor& color, qreal width);
     QColor ringColor() const { return m_ringColor; }
 
@@ -20,7 +22,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void updateAccessibleName();
+
     QString m_hex;
+    QString m_purpose;
     int m_diameter;
     QSize m_area;
     QColor m_ringColor = Qt::transparent;

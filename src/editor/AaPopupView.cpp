@@ -101,15 +101,17 @@ QWidget* AaPopupView::buildFormatRow()
     layout->setContentsMargins(12, 4, 12, 6);
     layout->setSpacing(3);
     const AaPopupChip::Look letter {.fontSize = 13, .weight = QFont::Bold, .height = 30, .radius = 7, .width = 30};
-    const std::tuple<const char*, const char*, void (AaPopupModel::*)(), bool (AaPopupModel::*)() const> letters[] = {
-        {"bold", "B", &AaPopupModel::toggleBold, &AaPopupModel::isBold},
-        {"italic", "I", &AaPopupModel::toggleItalic, &AaPopupModel::isItalic},
-        {"underline", "U", &AaPopupModel::toggleUnderline, &AaPopupModel::isUnderline},
-        {"strike", "S", &AaPopupModel::toggleStrikethrough, &AaPopupModel::isStrike},
-    };
-    for (const auto& [name, label, action, state] : letters) {
+    const std::tuple<const char*, const char*, const char*, void (AaPopupModel::*)(), bool (AaPopupModel::*)() const>
+        letters[] = {
+            {"bold", "B", "Bold", &AaPopupModel::toggleBold, &AaPopupModel::isBold},
+            {"italic", "I", "Italic", &AaPopupModel::toggleItalic, &AaPopupModel::isItalic},
+            {"underline", "U", "Underline", &AaPopupModel::toggleUnderline, &AaPopupModel::isUnderline},
+            {"strike", "S", "Strikethrough", &AaPopupModel::toggleStrikethrough, &AaPopupModel::isStrike},
+        };
+    for (const auto& [name, label, spokenName, action, state] : letters) {
         auto* chip = new AaPopupChip(QLatin1String(label), letter, m_dark, row);
         chip->setObjectName(QLatin1String(name));
+        chip->setAccessibleName(QLatin1String(spokenName));
         connect(chip, &QAbstractButton::clicked, m_model, action);
         layout->addWidget(chip);
         m_formatChips.emplace_back(chip, [this, isOn = state] { return (m_model->*isOn)(); });
@@ -121,10 +123,12 @@ QWidget* AaPopupView::buildFormatRow()
         .symbol = QStringLiteral("highlighter"), .fontSize = 12, .height = 28, .inactiveOpacity = 0.85, .width = 28, .filled = false};
     auto* highlight = new AaPopupChip({}, highlighter, m_dark, row);
     highlight->setObjectName(QStringLiteral("highlighter"));
+    highlight->setAccessibleName(QStringLiteral("Highlight"));
     connect(highlight, &QAbstractButton::clicked, m_model, &AaPopupModel::toggleHighlightThrottled);
     layout->addWidget(highlight);
     m_highlightDot = new AaPopupSwatch({}, 9, {13, 24}, row);
     m_highlightDot->setObjectName(QStringLiteral("highlightPalette"));
+    m_highlightDot->setPurpose(QStringLiteral("Highlight color"));
     m_highlightDot->setRing(AaPopupLook::withOpacity(AaPopupLook::ink(m_dark), 0.45), 0.5);
     connect(m_highlightDot, &QAbstractButton::clicked, m_model, &AaPopupModel::toggleHighlightPalette);
     layout->addWidget(m_highlightDot);
@@ -171,11 +175,13 @@ QWidget* AaPopupView::buildFontSizeRow()
     const AaPopupChip::Look step {.fontSize = 15, .weight = QFont::Medium, .height = 24, .inactiveOpacity = 0.8, .width = 20, .filled = false};
     auto* minus = new AaPopupChip(QStringLiteral("\u2212"), step, m_dark, row);
     minus->setObjectName(QStringLiteral("fontSize.minus"));
+    minus->setAccessibleName(QStringLiteral("Smaller font size"));
     connect(minus, &QAbstractButton::clicked, m_model, &AaPopupModel::decrementFontSize);
     layout->addWidget(minus);
 
     m_fontSizeField = new QLineEdit(row);
     m_fontSizeField->setObjectName(QStringLiteral("fontSize.field"));
+    m_fontSizeField->setAccessibleName(label->text());
     m_fontSizeField->setFixedSize(30, 16);
     m_fontSizeField->setAlignment(Qt::AlignCenter);
     m_fontSizeField->setFrame(false);
@@ -204,6 +210,7 @@ QWidget* AaPopupView::buildFontSizeRow()
 
     auto* plus = new AaPopupChip(QStringLiteral("+"), step, m_dark, row);
     plus->setObjectName(QStringLiteral("fontSize.plus"));
+    plus->setAccessibleName(QStringLiteral("Larger font size"));
     connect(plus, &QAbstractButton::clicked, m_model, &AaPopupModel::incrementFontSize);
     layout->addWidget(plus);
     return row;

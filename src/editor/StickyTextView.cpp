@@ -2,6 +2,7 @@
 
 #include "editor/ChecklistEditing.h"
 #include "editor/LongParagraphSplit.h"
+#include "editor/StickyTextAccessible.h"
 #include "rtf/ParagraphContinuation.h"
 #include "rtf/PlaceholderMark.h"
 
@@ -73,6 +74,8 @@ StickyTextView::StickyTextView(QWidget* parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(true);
+    StickyTextAccessible::install();
+    setAccessibleName(QStringLiteral("Note text"));
     setUndoRedoEnabled(true);
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(false);

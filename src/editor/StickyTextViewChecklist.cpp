@@ -3,6 +3,7 @@
 #include "editor/StickyTextView.h"
 
 #include "editor/ChecklistEditing.h"
+#include "editor/StickyTextAccessible.h"
 #include "editor/TextStorage.h"
 
 #include <QKeyEvent>
@@ -46,6 +47,7 @@ void StickyTextView::toggleChecklistItem(int lineStart)
     step.beginEditBlock();
     checklists.setChecklistMarker(line.start, body.length, !*checked);
     step.endEditBlock();
+    StickyTextAccessible::announceTick(this, line.start, !*checked);
 }
 
 bool StickyTextView::toggleChecklistMarker(const QPoint& point)

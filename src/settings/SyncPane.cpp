@@ -31,6 +31,7 @@ SyncPane::SyncPane(SettingsAccountState& state, QWidget* parent)
 
     m_email = new QLineEdit(state.accountEmail());
     m_email->setPlaceholderText(QStringLiteral("you@example.com"));
+    m_email->setAccessibleName(QStringLiteral("Account email"));
     m_email->setToolTip(QStringLiteral(
         "A note for yourself while Settings is open: the address isn’t sent or saved. To sign in, use the Account pane or Google."));
     m_email->setMinimumWidth(220);

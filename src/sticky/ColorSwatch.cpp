@@ -1,6 +1,7 @@
 #include "sticky/ColorSwatch.h"
 
 #include "ui/HexColor.h"
+#include "ui/SpokenColorName.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -11,10 +12,11 @@ namespace norvelle {
 ColorSwatch::ColorSwatch(const QString& hex, const QString& name, bool isSelected, QWidget* parent)
     : QAbstractButton(parent)
     , m_hex(hex)
-    , m_selected(isSelected)
 {
     setToolTip(name);
-    setAccessibleName(name);
+    setAccessibleName(QStringLiteral("Paper: ") + spokenColorName(hex));
+    setCheckable(true);
+    setChecked(isSelected);
     setMinimumHeight(36);
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab; a click leaves the keyboard where it was, so typing goes on in the note.
@@ -30,10 +32,7 @@ ColorSwatch::ColorSwatch(const QString& hex, const QString& name, bool isSelecte
 
 void ColorSwatch::setSelected(bool selected)
 {
-    if (selected != m_selected) {
-        m_selected = selected;
-        update();
-    }
+    setChecked(selected);
 }
 
 bool ColorSwatch::event(QEvent* event)
@@ -62,7 +61,7 @@ void ColorSwatch::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(0, 0, 0, 26), 0.5));
     painter.drawEllipse(QPointF(), 13.75, 13.75);
-    if (!m_selected) {
+    if (!isChecked()) {
         return;
     }
     // The tick and ring read only a six-digit colour; anything else counts as light.

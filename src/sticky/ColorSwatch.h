@@ -6,7 +6,7 @@
 namespace norvelle {
 
 // A round paper colour to click: 28 points across, a hairline edge, and when selected a ring
-// and a tick that stand out against the colour. Its name is its tooltip. Under the pointer it
+// and a tick that stand out against the colour. Its tooltip is its name; a screen reader hears the paper by its colour. Under the pointer it
 // grows to 1.06 of its size, easing in and out over 0.12 s.
 class ColorSwatch : public QAbstractButton {
     Q_OBJECT
@@ -14,7 +14,7 @@ public:
     ColorSwatch(const QString& hex, const QString& name, bool isSelected, QWidget* parent = nullptr);
 
     QString hex() const { return m_hex; }
-    bool isSelected() const { return m_selected; }
+    bool isSelected() const { return isChecked(); }
     void setSelected(bool selected);
     QSize sizeHint() const override { return {44, 36}; }
     double scale() const { return m_scale; }
@@ -25,10 +25,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    // Selected is the note's paper; a click asks for it, the note decides.
+    void nextCheckState() override { }
 
 private:
     QString m_hex;
-    bool m_selected;
     double m_scale = 1.0;
     QVariantAnimation m_growth;
 };

@@ -23,6 +23,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A checkable one shows the note's state, which its action changes, not the click.
+    void nextCheckState() override { }
 
 private:
     QString m_systemName;

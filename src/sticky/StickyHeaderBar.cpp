@@ -63,6 +63,7 @@ StickyHeaderBar::StickyHeaderBar(const StickyState& state, QWidget* parent)
     , m_capsule(new QWidget(this))
 {
     setFixedHeight(stripHeight);
+    m_pin->setCheckable(true);
 
     auto* capsule = new QHBoxLayout(m_capsule);
     capsule->setContentsMargins(8, 0, 8, 0);
@@ -127,7 +128,7 @@ void StickyHeaderBar::refresh()
     m_share->setColor(icon);
     m_more->setColor(icon);
     m_pin->setSystemName(pinned ? QStringLiteral("star.fill") : QStringLiteral("star"));
-    m_pin->setAccessibleName(pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
+    m_pin->setChecked(pinned);
     const QColor star = QColor::fromRgbF(1.0f, 0.7f, 0.0f);
     m_pin->setColor(pinned ? star : icon);
     // On paper close to the star's own amber (orange paper) the star takes the icon colour's edge.

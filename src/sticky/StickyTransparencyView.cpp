@@ -62,7 +62,7 @@ StickyTransparencyView::StickyTransparencyView(double opacity, bool compositing,
     }
     setOpacity(opacity);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
-        m_percent->setText(percentText(value / double(sliderScale)));
+        showPercent(value / double(sliderScale));
         emit opacityChanged(value / double(sliderScale));
     });
     setFixedHeight(hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height());
@@ -72,7 +72,15 @@ void StickyTransparencyView::setOpacity(double opacity)
 {
     const QSignalBlocker quiet(m_slider);
     m_slider->setValue(int(std::lround(std::clamp(finiteOpacity(opacity), minimumOpacity, maximumOpacity) * sliderScale)));
-    m_percent->setText(percentText(opacity));
+    showPercent(opacity);
+}
+
+void StickyTransparencyView::showPercent(double opacity)
+{
+    const QString percent = percentText(opacity);
+    m_percent->setText(percent);
+    // The slider counts in thousandths; a screen reader hears the percent the eye sees.
+    m_slider->setAccessibleName(QStringLiteral("Transparency, ") + percent);
 }
 
 double StickyTransparencyView::opacity() const

@@ -32,6 +32,8 @@ signals:
     void opacityChanged(double opacity);
 
 private:
+    void showPercent(double opacity);
+
     QLabel* m_percent;
     QSlider* m_slider;
 };

@@ -29,6 +29,7 @@ NewFolderSheet::NewFolderSheet(WorkspaceView& workspace, QWidget* parent)
     layout->addWidget(new TextLabel(QStringLiteral("New Folder"), viewFont(15, QFont::DemiBold), &SchemeColors::label, this));
     m_name = new QLineEdit(workspace.newFolderName(), this);
     m_name->setPlaceholderText(QStringLiteral("Folder name"));
+    m_name->setAccessibleName(m_name->placeholderText());
     layout->addWidget(m_name);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -111,6 +111,28 @@ protected:
         return reader.readAllStandardOutput();
     }
 
+    // The text of each of the program's editable fields, one a line.
+    QStringList readTexts()
+    {
+        QProcess reader;
+        startReader(reader, {QStringLiteral("Norvelle"), QStringLiteral("--text")});
+        reader.waitForFinished(waitMs);
+        return QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // The texts the program says were put into its fields once `act` has run, up to `last`.
+    QStringList readInsertionsAfter(const std::function<void()>& act, const QString& last)
+    {
+        QProcess reader;
+        startReader(reader, {QStringLiteral("Norvelle"), QStringLiteral("--follow-insertions"), last});
+        if (!test::waitUntil([&] { return reader.canReadLine(); }, waitMs) || reader.readLine() != "listening\n") {
+            return {};
+        }
+        act();
+        reader.waitForFinished(waitMs);
+        return QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
     void startReader(QProcess& reader, const QStringList& arguments)
     {
         reader.setProcessEnvironment(m_environment);
@@ -126,6 +148,20 @@ protected:
             if (fields.size() == 4) {
                 found.append({fields[0].toInt(), fields[1], fields[2], fields[3].split(',', Qt::SkipEmptyParts)});
             }
+        }
+        return found;
+    }
+
+    // The popover the button `press` opens, met as Tab takes the keyboard into it; a press heard
+    // before the program learnt of the reader is made again.
+    QList<Accessible> readPopoverOpenedBy(const QString& press, const QString& expected)
+    {
+        QList<Accessible> found;
+        for (int attempt = 0; attempt < 4 && !names(found).contains(expected); ++attempt) {
+            found = readFocusedWindowAfter([&] {
+                read(press);
+                test::xdotool({"key", "Tab"});
+            });
         }
         return found;
     }
@@ -164,6 +200,29 @@ protected:
             }
         }
         return buttons;
+    }
+
+    // The states of the one object of `role` called `name`; "missing" when there is none.
+    static QStringList statesOf(const QList<Accessible>& found, const QString& role, const QString& name)
+    {
+        for (const Accessible& accessible : found) {
+            if (accessible.role == role && accessible.name == name) {
+                return accessible.states;
+            }
+        }
+        return {QStringLiteral("missing")};
+    }
+
+    // The roles of the objects called `name`.
+    static QStringList rolesNamed(const QList<Accessible>& found, const QString& name)
+    {
+        QStringList roles;
+        for (const Accessible& accessible : found) {
+            if (accessible.name == name) {
+                roles << accessible.role;
+            }
+        }
+        return roles;
     }
 
     static QStringList names(const QList<Accessible>& found)
@@ -263,13 +322,110 @@ TEST_F(ScreenReaderX11Test, TheStickyHeaderAndPillNameTheirSymbolButtons)
         return names(showingButtons(found)).contains("Paper color");
     });
     const QStringList buttons = names(showingButtons(sticky));
-    for (const char* name : {"Close", "Minimize", "Share", "Pin", "More", "Text style", "Checklist", "Table",
+    for (const char* name : {"Close", "Minimize", "Share", "More", "Text style", "Checklist", "Table",
              "Transparency", "Paper color"}) {
         EXPECT_TRUE(buttons.contains(name)) << name << " is not among " << buttons.join(", ").toStdString();
     }
     for (const Accessible& button : showingButtons(sticky)) {
         EXPECT_FALSE(button.name.trimmed().isEmpty()) << "a button without a name at depth " << button.depth;
     }
+    EXPECT_EQ(rolesNamed(sticky, "Pin"), QStringList({"check box"}));
+}
+
+TEST_F(ScreenReaderX11Test, TheFormatPopoverTheTransparencyAndThePaperNameEveryControlAsAPersonWould)
+{
+    start();
+    const QList<Accessible> sticky = pressUntilRead("super+shift+n", [](const QList<Accessible>& found) {
+        return names(showingButtons(found)).contains("Text style");
+    });
+    EXPECT_TRUE(rolesNamed(sticky, "Note text").contains("text")) << names(sticky).join(", ").toStdString();
+
+    const QList<Accessible> popover = readPopoverOpenedBy(QStringLiteral("Text style"), QStringLiteral("Bold"));
+    const QStringList popoverNames = names(popover);
+    for (const char* name : {"Bold", "Italic", "Underline", "Strikethrough", "Highlight", "Highlight color: yellow",
+             "Smaller font size", "Larger font size"}) {
+        EXPECT_TRUE(popoverNames.contains(name)) << name << " is not among " << popoverNames.join(", ").toStdString();
+    }
+    EXPECT_TRUE(rolesNamed(popover, "Font size").contains("text")) << rolesNamed(popover, "Font size").join(", ").toStdString();
+    for (const Accessible& accessible : popover) {
+        EXPECT_FALSE(accessible.name.contains('#')) << accessible.name.toStdString();
+    }
+    for (const Accessible& button : showingButtons(popover)) {
+        EXPECT_FALSE(button.name.trimmed().isEmpty()) << "a button without a name at depth " << button.depth;
+    }
+
+    test::xdotool({"key", "Escape"});
+    const QList<Accessible> transparency = readPopoverOpenedBy(QStringLiteral("Transparency"), QStringLiteral("Transparency, 100%"));
+    EXPECT_TRUE(rolesNamed(transparency, "Transparency, 100%").contains("slider")) << names(transparency).join(", ").toStdString();
+
+    test::xdotool({"key", "Escape"});
+    const QList<Accessible> paper = readPopoverOpenedBy(QStringLiteral("Paper color"), QStringLiteral("Paper: cream"));
+    EXPECT_TRUE(names(paper).contains("Paper: cream")) << names(paper).join(", ").toStdString();
+    for (const Accessible& accessible : paper) {
+        EXPECT_FALSE(accessible.name.contains('#')) << accessible.name.toStdString();
+    }
+}
+
+TEST_F(ScreenReaderX11Test, TheNewFolderNameFieldIsNamedNotOnlyHinted)
+{
+    start();
+    pressUntilRead("super+shift+k", [](const QList<Accessible>& found) { return names(showingButtons(found)).contains("New Folder"); });
+    QList<Accessible> sheet;
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(sheet = read(QStringLiteral("New Folder")))).contains("Cancel"); }, waitMs))
+        << names(sheet).join(", ").toStdString();
+    EXPECT_TRUE(rolesNamed(sheet, "Folder name").contains("text")) << names(sheet).join(", ").toStdString();
+}
+
+TEST_F(ScreenReaderX11Test, PinTheFormatTogglesTheCurrentStyleAndTheCurrentPaperExposeWhetherTheyAreOn)
+{
+    start();
+    QList<Accessible> sticky = pressUntilRead("super+shift+n", [](const QList<Accessible>& found) {
+        return names(showingButtons(found)).contains("Text style");
+    });
+    EXPECT_FALSE(statesOf(sticky, "check box", "Pin").contains("checked")) << statesOf(sticky, "check box", "Pin").join(",").toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return statesOf(sticky = read(QStringLiteral("Pin")), "check box", "Pin").contains("checked"); }, waitMs))
+        << statesOf(sticky, "check box", "Pin").join(",").toStdString();
+
+    // Tab takes the keyboard to Bold; Space turns it on, the next Tab reads the popover again.
+    const QList<Accessible> popover = readPopoverOpenedBy(QStringLiteral("Text style"), QStringLiteral("Bold"));
+    EXPECT_TRUE(statesOf(popover, "check box", "Bold").contains("focused")) << statesOf(popover, "check box", "Bold").join(",").toStdString();
+    EXPECT_FALSE(statesOf(popover, "check box", "Bold").contains("checked"));
+    for (const char* style : {"Title", "Heading", "Body"}) {
+        EXPECT_EQ(statesOf(popover, "check box", style).contains("checked"), QLatin1String(style) == "Body") << style;
+    }
+    const QList<Accessible> bold = readFocusedWindowAfter([] { test::xdotool({"key", "space", "Tab"}); });
+    EXPECT_TRUE(statesOf(bold, "check box", "Bold").contains("checked")) << statesOf(bold, "check box", "Bold").join(",").toStdString();
+    EXPECT_FALSE(statesOf(bold, "check box", "Italic").contains("checked"));
+
+    test::xdotool({"key", "Escape"});
+    const QList<Accessible> paper = readPopoverOpenedBy(QStringLiteral("Paper color"), QStringLiteral("Paper: cream"));
+    EXPECT_TRUE(statesOf(paper, "check box", "Paper: white").contains("checked")) << statesOf(paper, "check box", "Paper: white").join(",").toStdString();
+    EXPECT_FALSE(statesOf(paper, "check box", "Paper: cream").contains("checked"));
+}
+
+TEST_F(ScreenReaderX11Test, AChecklistLineIsReadWithItsTextAndWhetherItIsTickedAndATickIsAnnounced)
+{
+    start();
+    pressUntilRead("super+shift+n", [](const QList<Accessible>& found) { return names(showingButtons(found)).contains("Checklist"); });
+    read(QStringLiteral("Checklist"));
+    test::xdotool({"type", "task one"});
+    QStringList texts;
+    ASSERT_TRUE(test::waitUntil([&] { return (texts = readTexts()).contains("not checked task one"); }, waitMs))
+        << texts.join(" | ").toStdString();
+
+    // Ctrl+Return ticks the line the caret is on; the reader hears the box change.
+    const QStringList heard = readInsertionsAfter([] { test::xdotool({"key", "ctrl+Return"}); }, QStringLiteral("checked"));
+    EXPECT_TRUE(heard.contains("checked")) << heard.join(" | ").toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return (texts = readTexts()).contains("checked task one"); }, waitMs))
+        << texts.join(" | ").toStdString();
+    for (const QString& text : texts) {
+        EXPECT_FALSE(text.contains(QChar::ObjectReplacementCharacter)) << text.toStdString();
+    }
+
+    // Typing on goes on after the words, where the eye sees the caret.
+    test::xdotool({"type", "!"});
+    ASSERT_TRUE(test::waitUntil([&] { return (texts = readTexts()).contains("checked task one!"); }, waitMs))
+        << texts.join(" | ").toStdString();
 }
 
 TEST_F(ScreenReaderX11Test, TheClipStripAndTheNotesPopoversAreAmongTheApplicationsWindows)
