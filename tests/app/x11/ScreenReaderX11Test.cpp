@@ -445,7 +445,7 @@ TEST_F(ScreenReaderX11Test, TheClipStripAndTheNotesPopoversAreAmongTheApplicatio
     });
     // Each popover, opened through the reader, shows as a window of the application.
     const std::vector<std::pair<QString, std::function<bool(const Accessible&)>>> popovers {
-        {"Text style", [](const Accessible& each) { return each.role == "push button" && each.name == "Title"; }},
+        {"Text style", [](const Accessible& each) { return each.role == "check box" && each.name == "Title"; }},
         {"Transparency", [](const Accessible& each) { return each.role == "slider"; }},
         {"Paper color", [](const Accessible& each) { return each.role == "push button" && each.name == "Custom color…"; }},
     };
