@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -167,10 +168,17 @@ bool isTabKey(const QKeyEvent& key)
     return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
 }
 
+// A label whose links take the keyboard shows the link it is on (LinkTextLabel).
+bool marksItsOwnLinks(const QWidget& widget)
+{
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    return label && label->textInteractionFlags().testFlag(Qt::LinksAccessibleByKeyboard);
+}
+
 bool isMarkable(const QWidget& widget)
 {
     return widget.parentWidget() && !widget.isWindow() && !qobject_cast<const QTextEdit*>(&widget)
-        && !qobject_cast<const QPlainTextEdit*>(&widget);
+        && !qobject_cast<const QPlainTextEdit*>(&widget) && !marksItsOwnLinks(widget);
 }
 
 class KeyboardFocusMarker : public QObject {

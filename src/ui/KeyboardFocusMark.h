@@ -8,7 +8,8 @@ namespace norvelle {
 // what lies around it and from the control's own fill (FocusRingColors), in every window of the
 // program, from the moment the user moves the focus with the keyboard (Tab, Shift+Tab, a
 // mnemonic) until a click moves it again, as the desktop's own controls do. Text editors, whose
-// caret already shows where typing goes, are left unmarked.
+// caret already shows where typing goes, and labels, which show the link the keyboard is on, are
+// left unmarked.
 void markKeyboardFocus();
 
 // Whether `control` holds the focus the keyboard put there, so that its window marks it.

@@ -6,7 +6,8 @@ namespace norvelle {
 
 // A rich text label whose links the keyboard reaches as the pointer does: Tab and Shift+Tab go
 // from link to link (a Tab from outside lands on the first, a Shift+Tab on the last), and
-// Return or Space opens the one chosen, as a click does.
+// Return or Space opens the one chosen, as a click does. The link the keyboard is on is filled
+// with the look's focus ring colour, in place of a ring around the whole label.
 class LinkTextLabel : public TextLabel {
 public:
     LinkTextLabel(const QFont& font, SchemeColorRole color, QWidget* parent = nullptr);

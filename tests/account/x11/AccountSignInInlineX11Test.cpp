@@ -9,10 +9,16 @@
 #include "support/PointerDrag.h"
 #include "ui/FocusedButtonReturn.h"
 #include "ui/KeyboardFocusMark.h"
+#include "ui/SchemePalette.h"
+#include "ui/TextContrast.h"
 
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -115,6 +121,93 @@ TEST(AccountSignInInlineX11, TabReachesTermsThenThePrivacyPolicyAndReturnOrSpace
     ASSERT_TRUE(xdotool({"key", "space"}));
     ASSERT_TRUE(waitUntil([&] { return opened.urls.size() == 3; }, waitMs));
     EXPECT_EQ(opened.urls.last().path(), "/privacy");
+}
+
+// The label as the X server shows it.
+QImage shownOnScreen(const QWidget& label)
+{
+    const QPoint origin = label.mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), label.width(), label.height()).toImage();
+}
+
+// The colour most of the pixels of `area` show.
+QColor mostShown(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    QRgb most = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() > counts.value(most)) {
+            most = count.key();
+        }
+    }
+    return QColor::fromRgb(most);
+}
+
+// Where two images of the same line differ, one rectangle for each run of columns, left to right.
+QList<QRect> differingAreas(const QImage& one, const QImage& other)
+{
+    QList<QRect> areas;
+    for (int x = 0; x < one.width(); ++x) {
+        for (int y = 0; y < one.height(); ++y) {
+            if (one.pixel(x, y) == other.pixel(x, y)) {
+                continue;
+            }
+            // A word space inside a link, or a gap in a dotted line, belongs to the run before it.
+            if (!areas.isEmpty() && x - areas.last().right() <= 4) {
+                areas.last() |= QRect(x, y, 1, 1);
+            } else {
+                areas << QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return areas;
+}
+
+TEST(AccountSignInInlineX11, TheLinkTheKeyboardIsOnStandsOutFromTheLineAndFromItselfUnfocusedInEitherLook)
+{
+    FormWindow f;
+    ASSERT_TRUE(showWithKeyboard(f.window));
+    auto* consent = f.find<QLabel>("consentLine");
+    for (const ColorScheme look : {ColorScheme::light, ColorScheme::dark}) {
+        f.window.setPalette(schemePalette(look));
+        const char* name = look == ColorScheme::light ? "light" : "dark";
+        ASSERT_TRUE(tabTo(f.window, consent)) << name;
+        QImage termsFocused;
+        QImage privacyFocused;
+        // Terms, then the Privacy Policy, on the keyboard, once the screen shows each.
+        QList<QRect> links;
+        ASSERT_TRUE(waitUntil([&] {
+            termsFocused = shownOnScreen(*consent);
+            return !termsFocused.isNull();
+        },
+            waitMs));
+        ASSERT_TRUE(xdotool({"key", "Tab"}));
+        ASSERT_TRUE(waitUntil([&] {
+            privacyFocused = shownOnScreen(*consent);
+            links = differingAreas(termsFocused, privacyFocused);
+            return links.size() >= 2;
+        },
+            waitMs))
+            << name << ": the screen shows no change as the keyboard goes from Terms to the Privacy Policy";
+        ASSERT_EQ(links.size(), 2) << name;
+        // What lies beside the links, on the line they are on.
+        const QRect lineArea(0, links.first().top(), links.first().left(), links.first().height());
+        const QColor line = mostShown(privacyFocused, lineArea);
+        for (const auto& [link, focused, unfocused] : {std::tuple {"Terms", termsFocused, privacyFocused}, {"Privacy Policy", privacyFocused, termsFocused}}) {
+            const QRect area = QString::fromLatin1(link) == QStringLiteral("Terms") ? links.first() : links.last();
+            const QColor on = mostShown(focused, area);
+            const QColor off = mostShown(unfocused, area);
+            EXPECT_GE(contrastRatio(on, line), 3.0) << name << ' ' << link << ": " << on.name().toStdString() << " on the line's " << line.name().toStdString();
+            EXPECT_GE(contrastRatio(on, off), 3.0) << name << ' ' << link << ": " << on.name().toStdString() << " against itself unfocused, " << off.name().toStdString();
+        }
+        ASSERT_TRUE(xdotool({"key", "Tab"}));
+        ASSERT_TRUE(waitUntil([consent] { return !consent->hasFocus(); }, waitMs)) << name;
+    }
 }
 
 TEST(AccountSignInInlineX11, TheModeTabsAreOneStopWalkedByTheArrowsAndChosenWithReturn)

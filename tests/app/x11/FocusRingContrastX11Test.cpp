@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
@@ -180,8 +181,8 @@ protected:
                 return int(reached.size());
             }
             reached << control;
-            // Editors show their caret instead.
-            if (qobject_cast<QTextEdit*>(control) || qobject_cast<QPlainTextEdit*>(control)) {
+            // Editors show their caret instead, and a label the link the keyboard is on.
+            if (qobject_cast<QTextEdit*>(control) || qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QLabel*>(control)) {
                 continue;
             }
             const QString faults = settledRingFaults(window, *control);
