@@ -69,6 +69,22 @@ bool standsOut(const QColor& color, const QList<QColor>& against, double minimum
         against.begin(), against.end(), [&](const QColor& other) { return contrastRatio(color, other) >= minimum; });
 }
 
+// The inner outline that stands out from the control's fill where `outer` does not: one the eye
+// tells from the band as well where there is one, since an outline in nearly the band's colour
+// is no outline at all. Along a curve its antialiased pixels blend into the band, so a round
+// ring keeps it on the band's side of the fill.
+QColor innerOutline(const QColor& outer, const QList<QColor>& fill, double minimum, bool round)
+{
+    if (!round) {
+        const QList<QColor> fillAndBand = fill + QList {outer};
+        const QColor apart = shadeStandingOut(outer, fillAndBand, minimum);
+        if (standsOut(apart, fillAndBand, minimum)) {
+            return apart;
+        }
+    }
+    return shadeStandingOut(outer, fill, minimum);
+}
+
 } // namespace
 
 FocusRingColors focusRingColors(const QColor& lookRing, const QImage& shown, const QRect& ring, int width, double radius)
@@ -82,7 +98,7 @@ FocusRingColors focusRingColors(const QColor& lookRing, const QImage& shown, con
     const bool round = 2 * outerRadius >= std::min(ring.width(), ring.height()) - 2;
     const double minimum = round ? roundRingContrast : minimumFocusRingContrast;
     const QColor outer = standsOut(lookRing, around, minimum) ? lookRing : shadeStandingOut(lookRing, around, minimum);
-    const QColor inner = standsOut(outer, fill, minimum) ? outer : shadeStandingOut(outer, fill, minimum);
+    const QColor inner = standsOut(outer, fill, minimum) ? outer : innerOutline(outer, fill, minimum, round);
     return {outer, inner};
 }
 

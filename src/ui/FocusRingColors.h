@@ -10,7 +10,8 @@ namespace norvelle {
 // The colours of the keyboard focus ring around a control, read from what the window shows
 // there without the ring: the look's ring colour where it stands out from both what lies
 // around the ring and the control's own fill; else an outer band that stands out from the
-// surroundings and an inner outline that stands out from the fill (a paper colour, a gradient).
+// surroundings and an inner outline that stands out from the fill (a paper colour, a gradient)
+// and, where one can and the ring is not round, from the band.
 struct FocusRingColors {
     QColor outer;
     QColor inner;

@@ -15,6 +15,8 @@
 #include "ui/FocusedButtonReturn.h"
 #include "ui/KeyboardFocusMark.h"
 #include "ui/PlainButton.h"
+#include "ui/SchemePalette.h"
+#include "ui/TextContrast.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -298,6 +301,70 @@ TEST(OnboardingWindowX11, TheSignInLinkLeavesTheFocusInTheEmailFieldWhereReturnS
     EXPECT_TRUE(test::waitUntil([&] { return account.finishes == 1; }, waitMs));
     EXPECT_TRUE(account.openedURL.isEmpty());
     EXPECT_EQ(account.server.requests("/v1/auth/email/login").size(), 1);
+}
+
+// Where the keyboard's ring around `button` stands out too little at the middle of its top side,
+// as the X server shows it: its band from the window, its inner edge from the button's fill, and
+// an inner line of its own from the band where the band alone does not stand out from the fill.
+// Empty when it stands out everywhere; "no ring" when none shows.
+QString ringFaults(QWidget& window, const QWidget& button)
+{
+    const QWidget* ring = nullptr;
+    for (const QWidget* shown : window.findChildren<QWidget*>(QStringLiteral("keyboardFocusRing"))) {
+        ring = shown->isVisible() ? shown : ring;
+    }
+    if (!ring) {
+        return QStringLiteral("no ring");
+    }
+    // Where the window manager put the window, which its own idea of its place may lag.
+    const QPoint top = serverPosition(&window) + ring->mapTo(&window, QPoint(ring->width() / 2, 0));
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, top.x(), top.y() - 1, 1, 5).toImage();
+    const QColor outside = shown.pixelColor(0, 0);
+    const QColor band = shown.pixelColor(0, 1);
+    const QColor inner = shown.pixelColor(0, 3);
+    const QColor fill = shown.pixelColor(0, 4);
+    const auto fault = [](const char* what, const QColor& one, const QColor& other) {
+        const double contrast = contrastRatio(one, other);
+        return contrast >= 3.0 ? QString() : QStringLiteral(" %1 %2 on %3: %4").arg(QString::fromLatin1(what), one.name(), other.name()).arg(contrast, 0, 'f', 2);
+    };
+    QString faults = fault("band", band, outside) + fault("inner edge", inner, fill);
+    if (contrastRatio(band, fill) < 3.0) {
+        faults += fault("inner line", inner, band);
+    }
+    return faults;
+}
+
+TEST(OnboardingWindowX11, TheRingAroundContinueAndGetStartedHasAnInnerLineOfItsOwnInEitherLook)
+{
+    markKeyboardFocus();
+    windowsFollowAppearancePreference();
+    for (const char* look : {"light", "dark"}) {
+        UserDefaults::standard().set(QStringLiteral("norvelle.appearance"), QString::fromLatin1(look));
+        OnboardingWindowController controller;
+        OnboardingView* view = controller.view();
+        QWidget* window = controller.window();
+        ASSERT_TRUE(test::showWithKeyboard(*window));
+        const std::pair<int, QAbstractButton*> buttons[] = {
+            {0, view->continueButton()},
+            {OnboardingView::accountPage - 1, view->launchAtLoginPage()->finishButton()},
+        };
+        for (const auto& [page, button] : buttons) {
+            view->setPage(page);
+            // The page puts the focus on its button unmarked: Tab comes round to it.
+            ASSERT_TRUE(test::pressTab(*window).control) << look;
+            for (int step = 0; step < 12 && window->focusWidget() != button; ++step) {
+                ASSERT_TRUE(test::pressTab(*window).control) << look;
+            }
+            ASSERT_EQ(window->focusWidget(), button) << look;
+            QString faults;
+            EXPECT_TRUE(test::waitUntil([&] {
+                faults = ringFaults(*window, *button);
+                return faults.isEmpty();
+            },
+                3000))
+                << look << ' ' << button->text().toStdString() << faults.toStdString();
+        }
+    }
 }
 
 } // namespace
