@@ -66,11 +66,6 @@ QByteArray EmailAuthBody::toJson() const
     return compact(object);
 }
 
-QByteArray AppleSignInBody::toJson() const
-{
-    return tokenBody(QStringLiteral("identityToken"), identityToken, device, email, fullName);
-}
-
 QByteArray GoogleSignInBody::toJson() const
 {
     return tokenBody(QStringLiteral("idToken"), idToken, device, email, fullName);

@@ -32,14 +32,6 @@ struct EmailAuthBody {
     QByteArray toJson() const;
 };
 
-struct AppleSignInBody {
-    QString identityToken;
-    DeviceFields device;
-    std::optional<QString> email;
-    std::optional<QString> fullName;
-    QByteArray toJson() const;
-};
-
 struct GoogleSignInBody {
     QString idToken;
     DeviceFields device;

@@ -49,15 +49,7 @@ void AuthService::authenticateWithEmail(const QString& email, const QString& pas
     m_tracker.track(signUp ? QStringLiteral("auth_email_signup_requested") : QStringLiteral("auth_email_login_requested"));
     const EmailAuthBody body {email, password, name, DeviceFields::current(m_attestation)};
     signIn(signUp ? QStringLiteral("v1/auth/email/signup") : QStringLiteral("v1/auth/email/login"), body.toJson(),
-        {{QStringLiteral("provider"), QStringLiteral("email")}, {QStringLiteral("email"), email}}, false, std::move(done));
-}
-
-void AuthService::signInWithApple(const QString& identityToken, const std::optional<QString>& email,
-    const std::optional<QString>& fullName, Completion done)
-{
-    m_tracker.track(QStringLiteral("auth_apple_signin_requested"));
-    const AppleSignInBody body {identityToken, DeviceFields::current(m_attestation), email, fullName};
-    signIn(QStringLiteral("v1/auth/apple"), body.toJson(), {}, identityToken == developmentIdentityToken, std::move(done));
+        {{QStringLiteral("provider"), QStringLiteral("email")}, {QStringLiteral("email"), email}}, std::move(done));
 }
 
 void AuthService::signInWithGoogle(const QString& idToken, const std::optional<QString>& email,
@@ -65,12 +57,10 @@ void AuthService::signInWithGoogle(const QString& idToken, const std::optional<Q
 {
     m_tracker.track(QStringLiteral("auth_google_signin_requested"));
     const GoogleSignInBody body {idToken, DeviceFields::current(m_attestation), email, fullName};
-    signIn(QStringLiteral("v1/auth/google"), body.toJson(), {{QStringLiteral("provider"), QStringLiteral("google")}}, false,
-        std::move(done));
+    signIn(QStringLiteral("v1/auth/google"), body.toJson(), {{QStringLiteral("provider"), QStringLiteral("google")}}, std::move(done));
 }
 
-void AuthService::signIn(const QString& path, const QByteArray& body, const AnalyticsMetadata& okMetadata,
-    bool usedDevelopmentIdentity, Completion done)
+void AuthService::signIn(const QString& path, const QByteArray& body, const AnalyticsMetadata& okMetadata, Completion done)
 {
     const ServiceResult<HttpRequest> request = APIGateway::request("POST", path, body, APIGateway::maximumTokensReplyBytes);
     if (const ServiceError* refused = std::get_if<ServiceError>(&request)) {
@@ -78,7 +68,7 @@ void AuthService::signIn(const QString& path, const QByteArray& body, const Anal
         return;
     }
     const QUrl issuer = std::get<HttpRequest>(request).url;
-    m_http.send(std::get<HttpRequest>(request), [this, okMetadata, usedDevelopmentIdentity, issuer, done](HttpResult result) {
+    m_http.send(std::get<HttpRequest>(request), [this, okMetadata, issuer, done](HttpResult result) {
         if (const HttpError* error = std::get_if<HttpError>(&result)) {
             done(error->kind == HttpError::Kind::notHttp ? ServiceError::of(ServiceError::Kind::badServerResponse)
                                                          : ServiceError::transport(*error));
@@ -95,7 +85,8 @@ void AuthService::signIn(const QString& path, const QByteArray& body, const Anal
             return;
         }
         const RemoteAuthTokensResponse& reply = std::get<RemoteAuthTokensResponse>(tokens);
-        storedSettings::usedDevelopmentIdentity.set(usedDevelopmentIdentity);
+        // No sign-in here uses a development identity: a mark an earlier one left goes.
+        storedSettings::usedDevelopmentIdentity.set(false);
         AnalyticsMetadata metadata = okMetadata;
         metadata.insert(QStringLiteral("userId"), reply.userId);
         m_tracker.track(QStringLiteral("auth_ok"), metadata);

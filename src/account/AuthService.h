@@ -19,7 +19,7 @@ class ProfileAvatarStore;
 class SessionRefresher;
 class SyncCredentialStore;
 
-// The account: signing in (e-mail and password, an Apple identity token, a Google ID token),
+// The account: signing in (e-mail and password, a Google ID token),
 // this device's registration, the account's devices, deleting the account and signing out.
 // Every operation runs on the main thread and reports once through its completion.
 //
@@ -39,8 +39,6 @@ public:
     // is recorded, never reported). A refused sign-in fails with userAuthenticationRequired.
     void authenticateWithEmail(const QString& email, const QString& password, bool signUp,
         const std::optional<QString>& name, Completion done);
-    void signInWithApple(const QString& identityToken, const std::optional<QString>& email,
-        const std::optional<QString>& fullName, Completion done);
     void signInWithGoogle(const QString& idToken, const std::optional<QString>& email,
         const std::optional<QString>& fullName, Completion done);
 
@@ -57,12 +55,10 @@ public:
     // Records "auth_failed" for a refused sign-in and gives the error it fails with.
     ServiceError signInFailureError(const QByteArray& data, int statusCode);
 
-    static inline const QString developmentIdentityToken = QStringLiteral("qt7-vesper-harbor-lantern-pine-9");
     static inline const QString sessionEndedNotification = QStringLiteral("norvelleSessionEnded");
 
 private:
-    void signIn(const QString& path, const QByteArray& body, const AnalyticsMetadata& okMetadata,
-        bool usedDevelopmentIdentity, Completion done);
+    void signIn(const QString& path, const QByteArray& body, const AnalyticsMetadata& okMetadata, Completion done);
     void registerAt(const QStringList& paths, qsizetype index, const QByteArray& body, const QString& token,
         std::function<void()> done);
     // Sends to the device or account endpoints; any status but 200 fails with badStatus.

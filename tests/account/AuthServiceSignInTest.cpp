@@ -63,27 +63,25 @@ TEST(AuthServiceSignIn, EmailSignUpStoresTheSessionThenRegistersTheDevice)
     EXPECT_EQ(s.event("device_registered"), (AnalyticsMetadata {{"path", "v1/devices/register"}}));
 }
 
-TEST(AuthServiceSignIn, LoginAppleAndGoogleUseTheirOwnEndpointsAndBodies)
+TEST(AuthServiceSignIn, LoginAndGoogleUseTheirOwnEndpointsAndBodies)
 {
     SignIn s;
     s.registrationOk();
-    for (const char* path : {"/v1/auth/email/login", "/v1/auth/apple", "/v1/auth/google"}) {
+    for (const char* path : {"/v1/auth/email/login", "/v1/auth/google"}) {
         s.server.reply(path, test::LoopbackApiServer::tokens());
     }
     EXPECT_FALSE(s.email(false));
-    EXPECT_FALSE(s.run([&](Completion done) { s.auth.signInWithApple(AuthService::developmentIdentityToken, QString(""), std::nullopt, done); }));
-    EXPECT_EQ(UserDefaults::standard().object(storedSettings::usedDevelopmentIdentity.key), QVariant(true));
+    // The mark of a development identity an earlier sign-in left goes with the next.
+    UserDefaults::standard().set(storedSettings::usedDevelopmentIdentity.key, true);
     EXPECT_FALSE(s.run([&](Completion done) { s.auth.signInWithGoogle("g-id-token", std::nullopt, std::nullopt, done); }));
     EXPECT_EQ(UserDefaults::standard().object(storedSettings::usedDevelopmentIdentity.key), QVariant(false));
 
-    const QJsonObject apple = s.server.requests("/v1/auth/apple").first().json();
-    EXPECT_EQ(apple.value("identityToken"), AuthService::developmentIdentityToken);
-    EXPECT_FALSE(apple.contains("email"));
-    EXPECT_FALSE(apple.contains("fullName"));
-    EXPECT_EQ(s.server.requests("/v1/auth/google").first().json().value("idToken"), "g-id-token");
+    const QJsonObject google = s.server.requests("/v1/auth/google").first().json();
+    EXPECT_EQ(google.value("idToken"), "g-id-token");
+    EXPECT_FALSE(google.contains("email"));
+    EXPECT_FALSE(google.contains("fullName"));
     const QStringList names = s.eventNames();
     EXPECT_TRUE(names.contains("auth_email_login_requested"));
-    EXPECT_TRUE(names.contains("auth_apple_signin_requested"));
     EXPECT_TRUE(names.contains("auth_google_signin_requested"));
     EXPECT_EQ(s.tracker.events().last().first, "device_registered");
     EXPECT_EQ(s.event("auth_ok")->value("provider"), "email");

@@ -47,8 +47,8 @@ TEST(AuthWireRecords, OptionalTextsAndTheAttestationAreLeftOutWhenAbsent)
     EXPECT_EQ(keys(EmailAuthBody {"a@b.c", "secret12", QString(""), device()}.toJson()),
         (QStringList {"deviceId", "deviceName", "email", "password", "platform"}));
     EXPECT_EQ(object(EmailAuthBody {"a@b.c", "p", QString("Ann"), device()}.toJson()).value("name"), "Ann");
-    EXPECT_EQ(keys(AppleSignInBody {"tok", device(), QString(""), std::nullopt}.toJson()),
-        (QStringList {"deviceId", "deviceName", "identityToken", "platform"}));
+    EXPECT_EQ(keys(GoogleSignInBody {"tok", device(), QString(""), std::nullopt}.toJson()),
+        (QStringList {"deviceId", "deviceName", "idToken", "platform"}));
     EXPECT_EQ(keys(GoogleSignInBody {"tok", device(), QString("a@b.c"), QString("Ann Lee")}.toJson()),
         (QStringList {"deviceId", "deviceName", "email", "fullName", "idToken", "platform"}));
     EXPECT_EQ(keys(RegisterDeviceBody {device()}.toJson()), (QStringList {"deviceId", "deviceName", "platform"}));
