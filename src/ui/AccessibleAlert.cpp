@@ -18,7 +18,7 @@ QAccessibleInterface* alertFactory(const QString&, QObject* object)
 } // namespace
 
 AccessibleAlert::AccessibleAlert(QLabel& label)
-    : QAccessibleWidget(&label, QAccessible::AlertMessage)
+    : QAccessibleWidget(&label, QAccessible::Notification)
 {
 }
 
@@ -32,14 +32,14 @@ void AccessibleAlert::mark(QLabel& label)
     label.setProperty(alertProperty, true);
     // A label that already spoke (its text was set) has its plain interface: it makes way.
     if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(&label);
-        known && known->role() != QAccessible::AlertMessage) {
+        known && known->role() != QAccessible::Notification) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
     }
 }
 
 QAccessible::Role AccessibleAlert::role() const
 {
-    return QAccessible::AlertMessage;
+    return QAccessible::Notification;
 }
 
 QString AccessibleAlert::text(QAccessible::Text kind) const

@@ -7,8 +7,8 @@ class QLabel;
 namespace norvelle {
 
 // A label that tells the user of something that just happened (an error, an empty search), as
-// assistive tools meet it: an alert, which a screen reader speaks when it shows and when its
-// words change while it shows.
+// assistive tools meet it: a notification, which a screen reader speaks as it shows wherever the
+// keyboard is (an alert it speaks only as a window of its own).
 class AccessibleAlert : public QAccessibleWidget {
 public:
     explicit AccessibleAlert(QLabel& label);
