@@ -9,6 +9,7 @@
 #include "onboarding/OnboardingSlide.h"
 #include "onboarding/StickyPreview.h"
 #include "onboarding/SyncPreview.h"
+#include "ui/AccessiblePages.h"
 #include "ui/BrandPalette.h"
 #include "ui/PlainButton.h"
 #include "ui/SchemePalette.h"
@@ -50,6 +51,7 @@ OnboardingView::OnboardingView(std::function<void()> onComplete, AuthService& au
     layout->addSpacing(22);
 
     m_pages = new QStackedWidget(this);
+    AccessiblePages::mark(*m_pages);
     makeSlides();
     m_launchAtLogin = new LaunchAtLoginPage;
     m_pages->addWidget(centred(m_launchAtLogin));

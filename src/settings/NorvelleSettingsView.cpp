@@ -14,6 +14,7 @@
 #include "settings/SettingsSidebar.h"
 #include "settings/ShortcutsPane.h"
 #include "settings/SyncPane.h"
+#include "ui/AccessiblePages.h"
 #include "ui/SchemeColors.h"
 #include "ui/SchemePalette.h"
 
@@ -46,6 +47,7 @@ NorvelleSettingsView::NorvelleSettingsView(SettingsAccountServices services, QWi
     divider->setForegroundRole(QPalette::Mid);
     layout->addWidget(divider);
     m_forms = new QStackedWidget(this);
+    AccessiblePages::mark(*m_forms);
     layout->addWidget(m_forms, 1);
 
     connect(m_sidebar, &SettingsSidebar::paneChosen, this, &NorvelleSettingsView::setPane);

@@ -225,6 +225,30 @@ protected:
         return roles;
     }
 
+    // The objects of the window called `title`, the window first.
+    static QList<Accessible> windowNamed(const QList<Accessible>& found, const QString& title)
+    {
+        QList<Accessible> window;
+        for (const Accessible& accessible : found) {
+            if (!window.isEmpty() && accessible.depth <= window.first().depth) {
+                break;
+            }
+            if (!window.isEmpty() || (accessible.depth == 1 && accessible.name == title)) {
+                window << accessible;
+            }
+        }
+        return window;
+    }
+
+    static QStringList rolesOf(const QList<Accessible>& found)
+    {
+        QStringList roles;
+        for (const Accessible& accessible : found) {
+            roles << accessible.role;
+        }
+        return roles;
+    }
+
     static QStringList names(const QList<Accessible>& found)
     {
         QStringList names;
@@ -485,6 +509,28 @@ TEST_F(ScreenReaderX11Test, ThePageContinueLeadsToHasItsTitleRead)
     for (const char* title : {"Never lose a copy again", "Sticky notes that stay put", "In sync, everywhere"}) {
         EXPECT_EQ(alertAfter([&] { read(QStringLiteral("Continue")); }), QString::fromUtf8(title));
     }
+}
+
+// The pages of the welcome and the panes of Settings sit in plain containers a screen reader
+// passes over: a move into a page is not news of a "layered pane".
+TEST_F(ScreenReaderX11Test, TheWelcomesPagesAndSettingsPanesAreNoLayeredPanes)
+{
+    start(false);
+    QList<Accessible> found;
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(found = read())).contains("Continue"); }, waitMs));
+    EXPECT_GT(windowNamed(found, "Norvelle").size(), 1);
+    EXPECT_FALSE(rolesOf(windowNamed(found, "Norvelle")).contains("layered pane"));
+    for (int page = 0; page < 4; ++page) {
+        read(QStringLiteral("Continue"));
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(found = read())).contains("Get started"); }, waitMs));
+    EXPECT_FALSE(rolesOf(windowNamed(found, "Norvelle")).contains("layered pane"));
+    // Done with the welcome, Settings from the workspace.
+    read(QStringLiteral("Skip"));
+    pressUntilRead("super+shift+k", [](const QList<Accessible>& found) { return names(showingButtons(found)).contains("Settings"); });
+    read(QStringLiteral("Settings"));
+    ASSERT_TRUE(test::waitUntil([&] { return !windowNamed(found = read(), "Settings").isEmpty(); }, waitMs));
+    EXPECT_FALSE(rolesOf(windowNamed(found, "Settings")).contains("layered pane"));
 }
 
 TEST_F(ScreenReaderX11Test, ANoticeBesideTheNoteIsAnnouncedThoughTheKeyboardStaysInTheNote)

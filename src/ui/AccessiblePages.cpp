@@ -1,0 +1,34 @@
+#include "ui/AccessiblePages.h"
+
+#include <QStackedWidget>
+
+namespace norvelle {
+
+namespace {
+
+constexpr const char* pagesProperty = "norvelleAccessiblePages";
+
+QAccessibleInterface* pagesFactory(const QString&, QObject* object)
+{
+    auto* stack = qobject_cast<QStackedWidget*>(object);
+    return stack && stack->property(pagesProperty).toBool() ? new AccessiblePages(*stack) : nullptr;
+}
+
+} // namespace
+
+AccessiblePages::AccessiblePages(QStackedWidget& stack)
+    : QAccessibleWidget(&stack, QAccessible::Grouping)
+{
+}
+
+void AccessiblePages::mark(QStackedWidget& stack)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(pagesFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    stack.setProperty(pagesProperty, true);
+}
+
+} // namespace norvelle
