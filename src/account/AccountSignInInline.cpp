@@ -5,6 +5,7 @@
 #include "account/GoogleSignInButton.h"
 #include "account/GoogleSignInManager.h"
 #include "ui/AccessibleAlert.h"
+#include "ui/FieldFocusNews.h"
 #include "ui/HexColor.h"
 #include "ui/LinkTextLabel.h"
 #include "ui/RoundedPainting.h"
@@ -156,6 +157,7 @@ void AccountSignInInline::build()
         group->setSpacing(6);
         group->addWidget(smallLabel(title, 11, QFont::Medium, &SchemeColors::secondaryText));
         field->setAccessibleName(title);
+        announceFocusFirst(*field);
         setSchemeStyleSheet(*field, fieldSheet);
         group->addWidget(field);
         layout->addLayout(group);

@@ -5,6 +5,7 @@
 #include "objectstore/ObjectContext.h"
 #include "platform/Pasteboard.h"
 #include "store/StickyNote.h"
+#include "ui/FieldFocusNews.h"
 #include "ui/SchemePalette.h"
 #include "ui/ViewFont.h"
 
@@ -132,6 +133,7 @@ QWidget* CollaborationView::makeInviteRow()
     items->setSpacing(8);
 
     m_inviteEmail = new QLineEdit;
+    announceFocusFirst(*m_inviteEmail);
     m_inviteEmail->setObjectName(QStringLiteral("inviteEmail"));
     m_inviteEmail->setPlaceholderText(QStringLiteral("Invite by email"));
     m_inviteEmail->setAccessibleName(m_inviteEmail->placeholderText());

@@ -9,6 +9,7 @@
 #include "editor/AaPopupStyleButton.h"
 #include "editor/AaPopupSwatch.h"
 #include "platform/Popover.h"
+#include "ui/FieldFocusNews.h"
 #include "ui/ViewFont.h"
 
 #include <QHBoxLayout>
@@ -180,6 +181,7 @@ QWidget* AaPopupView::buildFontSizeRow()
     layout->addWidget(minus);
 
     m_fontSizeField = new QLineEdit(row);
+    announceFocusFirst(*m_fontSizeField);
     m_fontSizeField->setObjectName(QStringLiteral("fontSize.field"));
     m_fontSizeField->setAccessibleName(label->text());
     m_fontSizeField->setFixedSize(30, 16);

@@ -7,6 +7,7 @@
 #include "onboarding/OnboardingSlide.h"
 #include "ui/AccessibleAlert.h"
 #include "ui/BrandGradientButtonStyle.h"
+#include "ui/FieldFocusNews.h"
 #include "ui/MessageBoxRoom.h"
 #include "ui/PlainButton.h"
 #include "ui/SchemePalette.h"
@@ -33,6 +34,7 @@ constexpr int fieldWidth = 300;
 QLineEdit* makeField(const QString& placeholder, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
+    announceFocusFirst(*field);
     field->setPlaceholderText(placeholder);
     field->setAccessibleName(placeholder);
     field->setFixedWidth(fieldWidth);

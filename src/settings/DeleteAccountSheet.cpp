@@ -2,6 +2,7 @@
 
 #include "settings/SettingsAccountState.h"
 #include "settings/SettingsButton.h"
+#include "ui/FieldFocusNews.h"
 #include "ui/SymbolView.h"
 #include "ui/TextLabel.h"
 #include "ui/ViewFont.h"
@@ -45,6 +46,7 @@ DeleteAccountSheet::DeleteAccountSheet(SettingsAccountState& state, QWidget* par
     layout->addWidget(instruction);
 
     m_confirm = new QLineEdit;
+    announceFocusFirst(*m_confirm);
     m_confirm->setPlaceholderText(QStringLiteral("delete"));
     m_confirm->setFixedWidth(200);
     connect(m_confirm, &QLineEdit::textEdited, &m_state, &SettingsAccountState::setDeleteConfirmText);

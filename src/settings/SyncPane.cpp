@@ -10,6 +10,7 @@
 #include "settings/StatusColors.h"
 #include "settings/ToggleSwitch.h"
 #include "ui/BadgeLabel.h"
+#include "ui/FieldFocusNews.h"
 #include "ui/ScrollIntoSight.h"
 #include "ui/TextLabel.h"
 #include "ui/ViewFont.h"
@@ -30,6 +31,7 @@ SyncPane::SyncPane(SettingsAccountState& state, QWidget* parent)
     bindSwitch(*m_enableSync, storedSettings::syncEnabled);
 
     m_email = new QLineEdit(state.accountEmail());
+    announceFocusFirst(*m_email);
     m_email->setPlaceholderText(QStringLiteral("you@example.com"));
     m_email->setAccessibleName(QStringLiteral("Account email"));
     m_email->setToolTip(QStringLiteral(

@@ -1,5 +1,6 @@
 #include "ui/SearchField.h"
 
+#include "ui/FieldFocusNews.h"
 #include "ui/PlainButton.h"
 #include "ui/SymbolView.h"
 #include "ui/ViewFont.h"
@@ -20,6 +21,7 @@ SearchField::SearchField(const QString& placeholder, Metrics metrics, SchemeColo
     layout->addWidget(new SymbolView(QStringLiteral("magnifyingglass"), metrics.symbolSize, secondary, this));
 
     m_lineEdit = new QLineEdit(this);
+    announceFocusFirst(*m_lineEdit);
     m_lineEdit->setFrame(false);
     m_lineEdit->setPlaceholderText(placeholder);
     m_lineEdit->setAccessibleName(placeholder);

@@ -1,5 +1,6 @@
 #include "workspace/NewFolderSheet.h"
 
+#include "ui/FieldFocusNews.h"
 #include "ui/SchemePalette.h"
 #include "ui/TextLabel.h"
 #include "ui/ViewFont.h"
@@ -28,6 +29,7 @@ NewFolderSheet::NewFolderSheet(WorkspaceView& workspace, QWidget* parent)
     layout->setSpacing(12);
     layout->addWidget(new TextLabel(QStringLiteral("New Folder"), viewFont(15, QFont::DemiBold), &SchemeColors::label, this));
     m_name = new QLineEdit(workspace.newFolderName(), this);
+    announceFocusFirst(*m_name);
     m_name->setPlaceholderText(QStringLiteral("Folder name"));
     m_name->setAccessibleName(m_name->placeholderText());
     layout->addWidget(m_name);

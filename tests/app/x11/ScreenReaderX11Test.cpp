@@ -572,6 +572,27 @@ TEST_F(ScreenReaderX11Test, ASignInThatCannotReachTheServerIsAnnounced)
     EXPECT_TRUE(heard.startsWith(QStringLiteral("Couldn’t reach the server"))) << heard.toStdString();
 }
 
+// Tab from the e-mail field to the password: the news that the password field took the focus comes
+// before that of its caret, else a screen reader takes it for the field it was on and is silent.
+TEST_F(ScreenReaderX11Test, TabIntoAFieldIsNewsOfItsFocusBeforeItsCaret)
+{
+    start(false);
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Continue"); }, waitMs));
+    for (int page = 0; page < 4; ++page) {
+        read(QStringLiteral("Continue"));
+    }
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return names(showingButtons(read())).contains("Sign in to sync across your computers"); }, waitMs));
+    read(QStringLiteral("Sign in to sync across your computers"));
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Continue without an account"); }, waitMs));
+    // The keyboard is in the email field.
+    const QString news = QString::fromUtf8(followAfter(QStringLiteral("--follow-focus-news"), [] {
+        test::xdotool({"type", "--delay", "40", "ada@example.com"});
+        test::xdotool({"key", "Tab"});
+    })).trimmed();
+    EXPECT_EQ(news.toStdString(), "focused");
+}
+
 // Each one-stop group is a set of radio buttons, the one shown checked; a choice made by the keys
 // or through the reader moves the check.
 TEST_F(ScreenReaderX11Test, TheOneStopGroupsAreRadioButtonsCheckedOnTheChoiceShown)

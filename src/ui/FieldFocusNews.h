@@ -1,0 +1,13 @@
+#pragma once
+
+class QLineEdit;
+
+namespace norvelle {
+
+// Qt tells assistive tools of the selection and caret a field sets as Tab or a shortcut brings
+// the keyboard into it before it tells them that the field took the focus, so a screen reader
+// takes the field for the control it was already on and says nothing. Here the news of the focus
+// goes first.
+void announceFocusFirst(QLineEdit& field);
+
+} // namespace norvelle
