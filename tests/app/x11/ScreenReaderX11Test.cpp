@@ -73,6 +73,24 @@ protected:
         ASSERT_TRUE(m_program.waitForStarted(waitMs));
     }
 
+    // Starts the program on its first run and goes through the welcome to its sign-in form, where
+    // the keyboard is in the email field.
+    void startAtTheWelcomesSignIn()
+    {
+        start(false);
+        ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Continue"); }, waitMs));
+        // Past the four pages that tell what the program does.
+        for (int page = 0; page < 4; ++page) {
+            read(QStringLiteral("Continue"));
+        }
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return names(showingButtons(read())).contains("Sign in to sync across your computers"); }, waitMs));
+        read(QStringLiteral("Sign in to sync across your computers"));
+        QList<Accessible> form;
+        ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(form = read())).contains("Continue without an account"); }, waitMs))
+            << names(form).join(", ").toStdString();
+    }
+
     // The program's objects as the reader finds them, after it pressed the button `press`.
     QList<Accessible> read(const QString& press = {})
     {
@@ -550,18 +568,7 @@ TEST_F(ScreenReaderX11Test, ASignInThatCannotReachTheServerIsAnnounced)
 {
     // Nothing listens there.
     UserDefaults::standard().set("norvelle.api.baseURL", QStringLiteral("http://127.0.0.1:9"));
-    start(false);
-    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Continue"); }, waitMs));
-    // Past the four pages that tell what the program does.
-    for (int page = 0; page < 4; ++page) {
-        read(QStringLiteral("Continue"));
-    }
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return names(showingButtons(read())).contains("Sign in to sync across your computers"); }, waitMs));
-    read(QStringLiteral("Sign in to sync across your computers"));
-    QList<Accessible> form;
-    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(form = read())).contains("Continue without an account"); }, waitMs))
-        << names(form).join(", ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(startAtTheWelcomesSignIn());
     // The keyboard is in the email field.
     const QString heard = alertAfter([] {
         test::xdotool({"type", "--delay", "40", "ada@example.com"});
@@ -576,15 +583,7 @@ TEST_F(ScreenReaderX11Test, ASignInThatCannotReachTheServerIsAnnounced)
 // before that of its caret, else a screen reader takes it for the field it was on and is silent.
 TEST_F(ScreenReaderX11Test, TabIntoAFieldIsNewsOfItsFocusBeforeItsCaret)
 {
-    start(false);
-    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Continue"); }, waitMs));
-    for (int page = 0; page < 4; ++page) {
-        read(QStringLiteral("Continue"));
-    }
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return names(showingButtons(read())).contains("Sign in to sync across your computers"); }, waitMs));
-    read(QStringLiteral("Sign in to sync across your computers"));
-    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Continue without an account"); }, waitMs));
+    ASSERT_NO_FATAL_FAILURE(startAtTheWelcomesSignIn());
     // The keyboard is in the email field.
     const QString news = QString::fromUtf8(followAfter(QStringLiteral("--follow-focus-news"), [] {
         test::xdotool({"type", "--delay", "40", "ada@example.com"});
