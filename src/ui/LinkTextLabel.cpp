@@ -4,12 +4,14 @@
 #include "ui/SharedStyle.h"
 #include "ui/TextContrast.h"
 
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace norvelle {
 
@@ -35,6 +37,32 @@ public:
     }
 };
 
+// The label as a screen reader meets it: a link, named by the words of the one the keyboard is on,
+// else by the whole text.
+class AccessibleLinkText : public QAccessibleWidget {
+public:
+    explicit AccessibleLinkText(LinkTextLabel& label)
+        : QAccessibleWidget(&label, QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto* label = static_cast<const LinkTextLabel*>(widget());
+        if (kind != QAccessible::Name) {
+            return QAccessibleWidget::text(kind);
+        }
+        const QString link = label->focusedLink();
+        return link.isEmpty() ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : link;
+    }
+};
+
+QAccessibleInterface* linkTextFactory(const QString&, QObject* object)
+{
+    auto* label = dynamic_cast<LinkTextLabel*>(object);
+    return label ? new AccessibleLinkText(*label) : nullptr;
+}
+
 } // namespace
 
 LinkTextLabel::LinkTextLabel(const QFont& font, SchemeColorRole color, QWidget* parent)
@@ -46,6 +74,16 @@ LinkTextLabel::LinkTextLabel(const QFont& font, SchemeColorRole color, QWidget* 
     // A click on the words around the links takes no focus.
     setFocusPolicy(Qt::TabFocus);
     setStyle(sharedStyle<FocusedLinkStyle>());
+    static const bool readAsLinks = [] {
+        QAccessible::installFactory(linkTextFactory);
+        return true;
+    }();
+    Q_UNUSED(readAsLinks);
+}
+
+QString LinkTextLabel::focusedLink() const
+{
+    return hasFocus() ? selectedText() : QString();
 }
 
 void LinkTextLabel::focusInEvent(QFocusEvent* event)
@@ -60,6 +98,25 @@ void LinkTextLabel::focusInEvent(QFocusEvent* event)
     document.setHtml(text());
     setSelection(forward ? 0 : document.characterCount() - 1, 0);
     focusNextPrevChild(forward);
+}
+
+void LinkTextLabel::focusOutEvent(QFocusEvent* event)
+{
+    TextLabel::focusOutEvent(event);
+    linkFocusMoved();
+}
+
+bool LinkTextLabel::focusNextPrevChild(bool next)
+{
+    const bool moved = TextLabel::focusNextPrevChild(next);
+    linkFocusMoved();
+    return moved;
+}
+
+void LinkTextLabel::linkFocusMoved()
+{
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 void LinkTextLabel::keyPressEvent(QKeyEvent* event)

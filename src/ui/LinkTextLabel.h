@@ -7,14 +7,23 @@ namespace norvelle {
 // A rich text label whose links the keyboard reaches as the pointer does: Tab and Shift+Tab go
 // from link to link (a Tab from outside lands on the first, a Shift+Tab on the last), and
 // Return or Space opens the one chosen, as a click does. The link the keyboard is on is filled
-// with the look's focus ring colour, in place of a ring around the whole label.
+// with the look's focus ring colour, in place of a ring around the whole label, and a screen
+// reader meets the label as that link, by its words, and hears each move.
 class LinkTextLabel : public TextLabel {
 public:
     LinkTextLabel(const QFont& font, SchemeColorRole color, QWidget* parent = nullptr);
 
+    // The words of the link the keyboard is on; empty when it is on none.
+    QString focusedLink() const;
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void linkFocusMoved();
 };
 
 } // namespace norvelle

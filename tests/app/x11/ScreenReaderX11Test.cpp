@@ -658,3 +658,33 @@ TEST_F(ScreenReaderX11Test, TheOneStopGroupsAreRadioButtonsCheckedOnTheChoiceSho
     EXPECT_FALSE(showing(settings, "Create account").states.contains("checked"));
     EXPECT_TRUE(showsLabel(settings, "By signing in you agree to our Terms and Privacy Policy."));
 }
+
+// Tab walks the links under the sign-up form one by one: the reader finds the link the keyboard is
+// on, by its words and as a link, and hears each move.
+TEST_F(ScreenReaderX11Test, EachLinkUnderTheSignUpFormIsReadAsTheKeyboardReachesIt)
+{
+    const auto focused = [](const QList<Accessible>& found) {
+        for (const Accessible& accessible : found) {
+            if (accessible.states.contains("focused")) {
+                return accessible.role + ": " + accessible.name;
+            }
+        }
+        return QStringLiteral("nothing");
+    };
+    start();
+    pressUntilRead("super+shift+k", [](const QList<Accessible>& found) { return names(showingButtons(found)).contains("Settings"); });
+    read(QStringLiteral("Settings"));
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Account"); }, waitMs));
+    read(QStringLiteral("Account"));
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Create account"); }, waitMs));
+    QString reached;
+    for (int press = 0; press < 12 && !reached.contains("Terms"); ++press) {
+        test::xdotool({"key", "Tab"});
+        test::waitUntil([&] { return focused(read()) != reached; }, 2000);
+        reached = focused(read());
+    }
+    EXPECT_EQ(reached.toStdString(), "link: Terms");
+    const QByteArray heard = followAfter(QStringLiteral("--follow-renames"), [] { test::xdotool({"key", "Tab"}); });
+    EXPECT_EQ(heard.trimmed().toStdString(), "Privacy Policy");
+    EXPECT_EQ(focused(read()).toStdString(), "link: Privacy Policy");
+}
