@@ -15,6 +15,9 @@ ColorSwatch::ColorSwatch(const QString& hex, const QString& name, bool isSelecte
 {
     setToolTip(name);
     setAccessibleName(QStringLiteral("Paper: ") + spokenColorName(hex));
+    // The tooltip shows the pointer a hex code; a screen reader has the colour's name, with
+    // nothing to add to it.
+    setAccessibleDescription(accessibleName());
     setCheckable(true);
     setChecked(isSelected);
     setMinimumHeight(36);

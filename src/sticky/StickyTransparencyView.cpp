@@ -1,5 +1,6 @@
 #include "sticky/StickyTransparencyView.h"
 
+#include "ui/AccessiblePercentSlider.h"
 #include "ui/ViewFont.h"
 
 #include <QHBoxLayout>
@@ -53,6 +54,7 @@ StickyTransparencyView::StickyTransparencyView(double opacity, bool compositing,
     // Dragged it is continuous; from the keyboard a key is a percent, a page ten.
     m_slider->setSingleStep(sliderScale / 100);
     m_slider->setPageStep(sliderScale / 10);
+    AccessiblePercentSlider::mark(*m_slider, sliderScale / 100);
     column->addWidget(m_slider);
     if (!compositing) {
         QLabel* note = secondaryLabel(noCompositorNote, viewFont(10), this);
@@ -79,7 +81,8 @@ void StickyTransparencyView::showPercent(double opacity)
 {
     const QString percent = percentText(opacity);
     m_percent->setText(percent);
-    // The slider counts in thousandths; a screen reader hears the percent the eye sees.
+    // The slider counts in thousandths; a screen reader hears the percent the eye sees, in its
+    // name and its value.
     m_slider->setAccessibleName(QStringLiteral("Transparency, ") + percent);
 }
 

@@ -29,6 +29,8 @@ struct Accessible {
     QString role;
     QString name;
     QStringList states;
+    QString description {};
+    QString value {};
 };
 
 class ScreenReaderX11Test : public testing::Test {
@@ -155,7 +157,7 @@ protected:
     {
         reader.setProcessEnvironment(m_environment);
         // Debian's own Python, which has the bus's bindings, whatever else is on the path.
-        reader.start(QStringLiteral(NORVELLE_ACCESSIBLE_TREE), arguments);
+        reader.start(QStringLiteral(NORVELLE_ACCESSIBLE_TREE), QStringList(arguments) << QStringLiteral("--details"));
     }
 
     static QList<Accessible> parsed(const QByteArray& output)
@@ -163,8 +165,8 @@ protected:
         QList<Accessible> found;
         for (const QString& line : QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts)) {
             const QStringList fields = line.split('\t');
-            if (fields.size() == 4) {
-                found.append({fields[0].toInt(), fields[1], fields[2], fields[3].split(',', Qt::SkipEmptyParts)});
+            if (fields.size() == 6) {
+                found.append({fields[0].toInt(), fields[1], fields[2], fields[3].split(',', Qt::SkipEmptyParts), fields[4], fields[5]});
             }
         }
         return found;
@@ -399,12 +401,27 @@ TEST_F(ScreenReaderX11Test, TheFormatPopoverTheTransparencyAndThePaperNameEveryC
     test::xdotool({"key", "Escape"});
     const QList<Accessible> transparency = readPopoverOpenedBy(QStringLiteral("Transparency"), QStringLiteral("Transparency, 100%"));
     EXPECT_TRUE(rolesNamed(transparency, "Transparency, 100%").contains("slider")) << names(transparency).join(", ").toStdString();
+    // Its value is the percent the eye sees, as Left and Right change it.
+    const auto valueOf = [](const QList<Accessible>& found, const QString& role) {
+        for (const Accessible& accessible : found) {
+            if (accessible.role == role) {
+                return accessible.value;
+            }
+        }
+        return QStringLiteral("missing");
+    };
+    EXPECT_EQ(valueOf(transparency, "slider").toStdString(), "100");
+    test::xdotool({"key", "Left"});
+    QList<Accessible> lowered;
+    EXPECT_TRUE(test::waitUntil([&] { return valueOf(lowered = read(), "slider") == "99"; }, waitMs)) << valueOf(lowered, "slider").toStdString();
 
     test::xdotool({"key", "Escape"});
     const QList<Accessible> paper = readPopoverOpenedBy(QStringLiteral("Paper color"), QStringLiteral("Paper: cream"));
     EXPECT_TRUE(names(paper).contains("Paper: cream")) << names(paper).join(", ").toStdString();
     for (const Accessible& accessible : paper) {
         EXPECT_FALSE(accessible.name.contains('#')) << accessible.name.toStdString();
+        // The hex code the pointer's tooltip shows is not what a screen reader adds to the name.
+        EXPECT_FALSE(accessible.description.contains('#')) << accessible.name.toStdString() << ": " << accessible.description.toStdString();
     }
 }
 
