@@ -673,7 +673,9 @@ TEST_F(ScreenReaderX11Test, TheOneStopGroupsAreRadioButtonsCheckedOnTheChoiceSho
     read(QStringLiteral("Sign in"));
     ASSERT_TRUE(test::waitUntil([&] { return showing(settings = read(), "Sign in").states.contains("checked"); }, waitMs));
     EXPECT_FALSE(showing(settings, "Create account").states.contains("checked"));
-    EXPECT_TRUE(showsLabel(settings, "By signing in you agree to our Terms and Privacy Policy."));
+    // The consent line follows the mode: read as its links, by its whole text while the keyboard is
+    // on none of them.
+    EXPECT_TRUE(rolesNamed(settings, "By signing in you agree to our Terms and Privacy Policy.").contains("link"));
 }
 
 // Tab walks the links under the sign-up form one by one: the reader finds the link the keyboard is
