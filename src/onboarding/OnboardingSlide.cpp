@@ -30,8 +30,6 @@ OnboardingSlide::OnboardingSlide(QWidget* picture, const QString& title, const Q
     layout->addWidget(text);
     m_title = text->findChildren<TextLabel*>().value(0);
     m_body = text->findChildren<TextLabel*>().value(1);
-    // The page Continue leads to is read out by its title: the focus stays on Continue.
-    AccessibleAlert::mark(*m_title);
 }
 
 QString OnboardingSlide::title() const
@@ -61,6 +59,8 @@ QWidget* OnboardingSlide::textBlock(const QString& title, qreal titleSize, const
         layout->addWidget(label, 0, Qt::AlignHCenter);
     };
     add(title, viewFont(titleSize, QFont::Bold), &SchemeColors::label);
+    // A page is read out by its title as it shows: the focus stays on Continue, or goes to a field.
+    AccessibleAlert::mark(*holder->findChild<TextLabel*>());
     add(body, viewFont(bodySize), &SchemeColors::secondaryText);
     return holder;
 }

@@ -75,18 +75,24 @@ protected:
         ASSERT_TRUE(m_program.waitForStarted(waitMs));
     }
 
-    // Starts the program on its first run and goes through the welcome to its sign-in form, where
-    // the keyboard is in the email field.
-    void startAtTheWelcomesSignIn()
+    // Starts the program on its first run and goes through the welcome past the four pages that
+    // tell what the program does.
+    void startAtTheWelcomesLastPage()
     {
         start(false);
         ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Continue"); }, waitMs));
-        // Past the four pages that tell what the program does.
         for (int page = 0; page < 4; ++page) {
             read(QStringLiteral("Continue"));
         }
         ASSERT_TRUE(test::waitUntil(
             [&] { return names(showingButtons(read())).contains("Sign in to sync across your computers"); }, waitMs));
+    }
+
+    // Starts the program on its first run and goes through the welcome to its sign-in form, where
+    // the keyboard is in the email field.
+    void startAtTheWelcomesSignIn()
+    {
+        ASSERT_NO_FATAL_FAILURE(startAtTheWelcomesLastPage());
         read(QStringLiteral("Sign in to sync across your computers"));
         QList<Accessible> form;
         ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(form = read())).contains("Continue without an account"); }, waitMs))
@@ -544,6 +550,12 @@ TEST_F(ScreenReaderX11Test, ThePageContinueLeadsToHasItsTitleRead)
     for (const char* title : {"Never lose a copy again", "Sticky notes that stay put", "In sync, everywhere"}) {
         EXPECT_EQ(alertAfter([&] { read(QStringLiteral("Continue")); }), QString::fromUtf8(title));
     }
+}
+
+TEST_F(ScreenReaderX11Test, TheWelcomesSignInPageHasItsTitleRead)
+{
+    ASSERT_NO_FATAL_FAILURE(startAtTheWelcomesLastPage());
+    EXPECT_EQ(alertAfter([&] { read(QStringLiteral("Sign in to sync across your computers")); }), "Sync across your computers");
 }
 
 // The pages of the welcome and the panes of Settings sit in plain containers a screen reader
