@@ -95,6 +95,18 @@ TEST(AccountSignInInlineX11, ReturnSendsTheFormFromEitherFieldAndAfterARefusalFr
     EXPECT_TRUE(f.form->isSignUp());
 }
 
+// Back into a field by Tab, its text is selected at once: what is typed next replaces it, however
+// quickly it follows.
+TEST(AccountSignInInlineX11, TabIntoAFieldSelectsItsTextAndTypingReplacesIt)
+{
+    FormWindow f;
+    ASSERT_TRUE(showWithKeyboard(f.window));
+    auto* email = f.find<QLineEdit>("emailField");
+    ASSERT_TRUE(f.typeInto(email, "ada@example.com"));
+    ASSERT_TRUE(xdotool({"key", "Tab", "shift+Tab", "b", "o"}));
+    EXPECT_TRUE(waitUntil([email] { return email->text() == "bo"; }, waitMs)) << email->text().toStdString();
+}
+
 TEST(AccountSignInInlineX11, TabReachesTermsThenThePrivacyPolicyAndReturnOrSpaceOpensEach)
 {
     FormWindow f;
