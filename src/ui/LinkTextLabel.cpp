@@ -1,17 +1,17 @@
 #include "ui/LinkTextLabel.h"
 
+#include "ui/AccessibleLinkText.h"
 #include "ui/SchemeColors.h"
 #include "ui/SharedStyle.h"
 #include "ui/TextContrast.h"
 
-#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 
 namespace norvelle {
 
@@ -34,26 +34,6 @@ public:
         focused.setForeground(QColor(compareTextContrast(fill.name()) ? Qt::white : Qt::black));
         format->variant = QVariant::fromValue(QTextFormat(focused));
         return 1;
-    }
-};
-
-// The label as a screen reader meets it: a link, named by the words of the one the keyboard is on,
-// else by the whole text.
-class AccessibleLinkText : public QAccessibleWidget {
-public:
-    explicit AccessibleLinkText(LinkTextLabel& label)
-        : QAccessibleWidget(&label, QAccessible::Link)
-    {
-    }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        const auto* label = static_cast<const LinkTextLabel*>(widget());
-        if (kind != QAccessible::Name) {
-            return QAccessibleWidget::text(kind);
-        }
-        const QString link = label->focusedLink();
-        return link.isEmpty() ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : link;
     }
 };
 
@@ -81,9 +61,24 @@ LinkTextLabel::LinkTextLabel(const QFont& font, SchemeColorRole color, QWidget* 
     Q_UNUSED(readAsLinks);
 }
 
-QString LinkTextLabel::focusedLink() const
+QStringList LinkTextLabel::links() const
 {
-    return hasFocus() ? selectedText() : QString();
+    QTextDocument document;
+    document.setHtml(text());
+    QStringList words;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            if (fragment.fragment().charFormat().isAnchor()) {
+                words << fragment.fragment().text();
+            }
+        }
+    }
+    return words;
+}
+
+int LinkTextLabel::focusedLink() const
+{
+    return hasFocus() && hasSelectedText() ? int(links().indexOf(selectedText())) : -1;
 }
 
 void LinkTextLabel::focusInEvent(QFocusEvent* event)
@@ -98,25 +93,32 @@ void LinkTextLabel::focusInEvent(QFocusEvent* event)
     document.setHtml(text());
     setSelection(forward ? 0 : document.characterCount() - 1, 0);
     focusNextPrevChild(forward);
-}
-
-void LinkTextLabel::focusOutEvent(QFocusEvent* event)
-{
-    TextLabel::focusOutEvent(event);
-    linkFocusMoved();
+    // Once the label's own focus is told, the link's.
+    QMetaObject::invokeMethod(this, &LinkTextLabel::linkFocusMoved, Qt::QueuedConnection);
 }
 
 bool LinkTextLabel::focusNextPrevChild(bool next)
 {
+    const int from = focusedLink();
     const bool moved = TextLabel::focusNextPrevChild(next);
-    linkFocusMoved();
+    if (hasFocus() && focusedLink() != from) {
+        linkFocusMoved();
+    }
     return moved;
 }
 
 void LinkTextLabel::linkFocusMoved()
 {
-    QAccessibleEvent renamed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
+    const int link = focusedLink();
+    if (link < 0 || !QAccessible::isActive()) {
+        return;
+    }
+    if (QAccessibleInterface* label = QAccessible::queryAccessibleInterface(this)) {
+        if (QAccessibleInterface* focused = label->child(link)) {
+            QAccessibleEvent focus(focused, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
 }
 
 void LinkTextLabel::keyPressEvent(QKeyEvent* event)

@@ -8,17 +8,18 @@ namespace norvelle {
 // from link to link (a Tab from outside lands on the first, a Shift+Tab on the last), and
 // Return or Space opens the one chosen, as a click does. The link the keyboard is on is filled
 // with the look's focus ring colour, in place of a ring around the whole label, and a screen
-// reader meets the label as that link, by its words, and hears each move.
+// reader meets it as a link of the label's (AccessibleLinkText) and hears each move.
 class LinkTextLabel : public TextLabel {
 public:
     LinkTextLabel(const QFont& font, SchemeColorRole color, QWidget* parent = nullptr);
 
-    // The words of the link the keyboard is on; empty when it is on none.
-    QString focusedLink() const;
+    // The words of each link, in the order Tab takes.
+    QStringList links() const;
+    // Which of them the keyboard is on; -1 when none.
+    int focusedLink() const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
 
