@@ -10,7 +10,6 @@
 
 class QMenu;
 class QLineEdit;
-class QScrollArea;
 class QStackedWidget;
 
 namespace norvelle {
@@ -20,6 +19,7 @@ class PlainButton;
 class ClipCardList;
 class TextLabel;
 class SearchField;
+class SpokenAnnouncement;
 class ClipboardMonitor;
 
 // The workspace's clipboard history page: every clip of the monitor as a card, newest first,
@@ -81,6 +81,7 @@ private:
     TextLabel* m_emptyHint = nullptr;
     TextLabel* m_noMatchLabel = nullptr;
     ClipCardList* m_cards = nullptr;
+    SpokenAnnouncement* m_deletedNews = nullptr;
 };
 
 } // namespace norvelle

@@ -11,7 +11,6 @@
 #include <vector>
 
 class QLineEdit;
-class QScrollArea;
 class QShortcut;
 class QStackedWidget;
 
@@ -104,7 +103,6 @@ private:
     SearchField* m_search = nullptr;
     QStackedWidget* m_content = nullptr;
     TextLabel* m_noMatchLabel = nullptr;
-    QScrollArea* m_scrollArea = nullptr;
     ClipStripList* m_list = nullptr;
     QWidget* m_footer = nullptr;
     PlainButton* m_openMainButton = nullptr;

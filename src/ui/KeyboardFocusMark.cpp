@@ -18,6 +18,7 @@ namespace norvelle {
 namespace {
 
 constexpr const char* radiusProperty = "norvelleFocusMarkRadius";
+constexpr const char* ownRingProperty = "norvelleRingsItsOwnFocus";
 // Set on a window while its focus was last moved by the keyboard.
 constexpr const char* keyboardProperty = "norvelleKeyboardFocus";
 constexpr int ringWidth = 3;
@@ -170,7 +171,7 @@ bool isTabKey(const QKeyEvent& key)
 bool isMarkable(const QWidget& widget)
 {
     return widget.parentWidget() && !widget.isWindow() && !qobject_cast<const QTextEdit*>(&widget)
-        && !qobject_cast<const QPlainTextEdit*>(&widget);
+        && !qobject_cast<const QPlainTextEdit*>(&widget) && !widget.property(ownRingProperty).toBool();
 }
 
 class KeyboardFocusMarker : public QObject {
@@ -260,6 +261,11 @@ void markKeyboardFocus()
         marker = new KeyboardFocusMarker(qApp);
         qApp->installEventFilter(marker);
     }
+}
+
+void ringsItsOwnKeyboardFocus(QWidget& control)
+{
+    control.setProperty(ownRingProperty, true);
 }
 
 bool showsKeyboardFocus(const QWidget& control)

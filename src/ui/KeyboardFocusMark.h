@@ -14,6 +14,10 @@ void markKeyboardFocus();
 // Whether `control` holds the focus the keyboard put there, so that its window marks it.
 bool showsKeyboardFocus(const QWidget& control);
 
+// `control` rings the part of it the keyboard is on (a list its current item) itself, while
+// showsKeyboardFocus(): the window draws no ring around the whole of it.
+void ringsItsOwnKeyboardFocus(QWidget& control);
+
 // The corner radius of `control`'s own shape, which its ring follows (negative: a capsule).
 // Controls that say nothing get slightly rounded corners.
 void setFocusMarkRadius(QWidget& control, double radius);

@@ -229,7 +229,7 @@ TEST_F(StripViewTest, AClickPastesAndThenSelectsWhileStickyDoesNeither)
     showActive(strip());
     ClipStripList* list = strip().list();
 
-    QTest::mouseClick(list, Qt::LeftButton, {}, list->itemRect(2).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->itemRect(2).center());
     EXPECT_EQ(events, QStringList({"paste:third@0"})) << "pasted before the selection moved";
     EXPECT_EQ(strip().selectedIndex(), 2);
 
@@ -238,7 +238,7 @@ TEST_F(StripViewTest, AClickPastesAndThenSelectsWhileStickyDoesNeither)
     EXPECT_EQ(strip().hoveredID(), monitor.items().at(1).id);
     const QRect sticky = list->stickyButtonRect(1);
     ASSERT_FALSE(sticky.isEmpty());
-    QTest::mouseClick(list, Qt::LeftButton, {}, sticky.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, sticky.center());
     EXPECT_EQ(events, QStringList({"sticky:  second\n"})) << "the text as stored, untrimmed";
     EXPECT_EQ(strip().selectedIndex(), 2);
 }
@@ -252,27 +252,27 @@ TEST_F(StripViewTest, AClipArrivingDuringAClickDoesNotChangeWhichClipIsActedOn)
     ClipStripList* list = strip().list();
     const QPoint row1 = list->itemRect(1).center();
 
-    QTest::mousePress(list, Qt::LeftButton, {}, row1);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row1);
     pasteboard.setText(QStringLiteral("arrived"));
     monitor.poll();
     ASSERT_EQ(list->entries().at(1).text, "first") << "the rows moved under the pointer";
-    QTest::mouseRelease(list, Qt::LeftButton, {}, row1);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row1);
     EXPECT_EQ(events, QStringList({"paste:second@1"})) << "the highlight went down with first";
     EXPECT_EQ(strip().selectedIndex(), 2) << "the selection follows the clip pasted";
 
     events.clear();
     hoverRow(2);
     const QPoint sticky = list->stickyButtonRect(2).center();
-    QTest::mousePress(list, Qt::LeftButton, {}, sticky);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, sticky);
     pasteboard.setText(QStringLiteral("another"));
     monitor.poll();
-    QTest::mouseRelease(list, Qt::LeftButton, {}, sticky);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, sticky);
     EXPECT_EQ(events, QStringList({"sticky:second"}));
 
     events.clear();
-    QTest::mousePress(list, Qt::LeftButton, {}, list->itemRect(0).center());
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->itemRect(0).center());
     monitor.removeEntry(monitor.items().at(0).id);
-    QTest::mouseRelease(list, Qt::LeftButton, {}, list->itemRect(0).center());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->itemRect(0).center());
     EXPECT_TRUE(events.isEmpty()) << "a clip gone before the release is not acted on";
 }
 
@@ -292,7 +292,7 @@ TEST_F(StripViewTest, ImagesWithoutTextAndBlankTextsNeverOfferSticky)
 
     QTest::mouseMove(strip().list(), strip().list()->rect().bottomRight() + QPoint(0, 50));
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(strip().list(), &leave);
+    QApplication::sendEvent(strip().list()->viewport(), &leave);
     EXPECT_EQ(strip().hoveredID(), std::nullopt);
 }
 
