@@ -28,9 +28,6 @@ void ClipListModel::setEntries(const QList<ClipEntry>& entries)
     }
     removeRowsMissingFrom(entries);
     insertRowsNewIn(entries);
-    // Ages move on with every change.
-    if (!m_entries.isEmpty())
-        emit dataChanged(index(0), index(int(m_entries.size()) - 1));
 }
 
 bool ClipListModel::keepsOrder(const QList<ClipEntry>& entries) const
@@ -64,14 +61,13 @@ void ClipListModel::removeRowsMissingFrom(const QList<ClipEntry>& entries)
     }
 }
 
-// What is left holds the kept clips in their new order: each new one goes where it stands.
+// What is left holds the kept clips in their new order: each new one goes where it stands. A
+// clip kept is the same value: its id fixes its content.
 void ClipListModel::insertRowsNewIn(const QList<ClipEntry>& entries)
 {
     for (int row = 0; row < entries.size(); ++row) {
-        if (row < m_entries.size() && m_entries.at(row).id == entries.at(row).id) {
-            m_entries[row] = entries.at(row);
+        if (row < m_entries.size() && m_entries.at(row).id == entries.at(row).id)
             continue;
-        }
         beginInsertRows({}, row, row);
         m_entries.insert(row, entries.at(row));
         endInsertRows();
