@@ -29,7 +29,7 @@ constexpr int stackSpacing = 12;
 constexpr int visualSide = 44;
 constexpr int buttonSymbol = 14;
 constexpr int titleLines = 2;
-constexpr int cardRadius = 12;
+constexpr int cardRadius = ClipCardList::cornerRadius;
 // Room kept for the hover buttons whether or not they show, so titles do not re-wrap on hover.
 constexpr int buttonsWidth = 3 * buttonSide + 2 * buttonSpacing;
 
@@ -138,7 +138,7 @@ QSize ClipCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
     return {0, content + 2 * cardPadding + margins.top() + margins.bottom()};
 }
 
-void ClipCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void ClipCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const int row = index.row();
     const ClipEntry& entry = m_list.entries().at(row);
@@ -146,8 +146,7 @@ void ClipCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const SchemeColors colors(m_list.palette());
     const qreal dpr = painter->device()->devicePixelRatioF();
     const bool hovered = m_list.isHovered(row);
-    const QRect card = m_list.itemRect(row);
-    const QRectF bounds = card;
+    const QRectF bounds = m_list.itemRect(row);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
@@ -193,7 +192,6 @@ void ClipCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawImage(button.center() - QPointF(buttonSymbol / 2.0, buttonSymbol / 2.0),
             symbolImage(actionSymbol(action), buttonSymbol, color, dpr));
     }
-    m_list.paintFocusRing(*painter, option, card, cardRadius);
     painter->restore();
 }
 

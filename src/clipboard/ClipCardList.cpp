@@ -1,6 +1,7 @@
 #include "clipboard/ClipCardList.h"
 
 #include "clipboard/ClipCardDelegate.h"
+#include "ui/KeyboardFocusMark.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -26,6 +27,7 @@ ClipCardList::ClipCardList(QWidget* parent)
     : ClipListView(parent)
 {
     setItemDelegate(new ClipCardDelegate(*this));
+    setFocusMarkRadius(*this, cornerRadius);
 }
 
 QMargins ClipCardList::cardMargins(int index, int count)

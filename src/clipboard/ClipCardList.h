@@ -21,6 +21,7 @@ public:
     static constexpr int cardPadding = 12;
     static constexpr int buttonSide = 26;
     static constexpr int buttonSpacing = 4;
+    static constexpr int cornerRadius = 12;
 
     explicit ClipCardList(QWidget* parent = nullptr);
 

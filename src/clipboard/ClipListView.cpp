@@ -3,12 +3,9 @@
 #include "clipboard/ClipListModel.h"
 #include "clipboard/ClipThumbnailCache.h"
 #include "ui/KeyboardFocusMark.h"
-#include "ui/RoundedPainting.h"
-#include "ui/SchemeColors.h"
 
 #include <QCursor>
 #include <QMouseEvent>
-#include <QPainter>
 
 #include <algorithm>
 #include <utility>
@@ -17,9 +14,8 @@ namespace norvelle {
 
 namespace {
 
-constexpr int ringWidth = 3;
-// Room kept between the ring's item and the edges of the sight.
-constexpr int ringRoom = 5;
+// Room kept between the marked item and the edges of the sight, for the focus ring.
+constexpr int markRoom = 5;
 
 } // namespace
 
@@ -38,7 +34,6 @@ ClipListView::ClipListView(QWidget* parent)
     setResizeMode(QListView::Adjust);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    ringsItsOwnKeyboardFocus(*this);
     // Thumbnails are decoded in the background: draw each one as it arrives.
     connect(&ClipThumbnailCache::shared(), &ClipThumbnailCache::thumbnailReady, m_model, &ClipListModel::thumbnailArrived);
 }
@@ -96,39 +91,40 @@ QRect ClipListView::itemRect(int index) const
     return row.isEmpty() ? QRect() : row.marginsRemoved(itemMargins(index));
 }
 
-void ClipListView::paintFocusRing(QPainter& painter, const QStyleOptionViewItem& option, const QRect& item, qreal radius) const
+void ClipListView::placeFocusMark()
 {
-    if (!(option.state & QStyle::State_HasFocus) || !hasFocus() || !showsKeyboardFocus(*this))
+    const QRect item = itemRect(currentRow());
+    if (item.isEmpty()) {
+        setFocusMarkArea(*this, {});
         return;
+    }
     const QRect sight = viewport()->rect();
-    const int lowest = sight.top() + ringRoom;
-    const int highest = std::max(lowest, sight.bottom() + 1 - ringRoom);
+    const int lowest = sight.top() + markRoom;
+    const int highest = std::max(lowest, sight.bottom() + 1 - markRoom);
     const QRect marked(QPoint(item.left(), std::clamp(item.top(), lowest, highest)),
         QPoint(item.right(), std::clamp(item.bottom(), lowest, highest)));
-    strokeRounded(painter, QRectF(marked.adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth)), radius + ringWidth,
-        SchemeColors(palette()).focusRing(), ringWidth);
+    setFocusMarkArea(*this, marked.translated(viewport()->pos()));
 }
 
-// The ring reaches out of the item's row, over its neighbours'.
 void ClipListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QListView::currentChanged(current, previous);
-    for (const QModelIndex& index : {previous, current}) {
-        if (index.isValid())
-            viewport()->update(visualRect(index).adjusted(0, -ringWidth, 0, ringWidth));
-    }
-}
-
-void ClipListView::focusInEvent(QFocusEvent* event)
-{
-    QListView::focusInEvent(event);
+    placeFocusMark();
+    // The items' outlines share pixel rows with their neighbours', which Qt would leave undrawn.
     viewport()->update();
 }
 
-void ClipListView::focusOutEvent(QFocusEvent* event)
+void ClipListView::scrollContentsBy(int dx, int dy)
 {
-    QListView::focusOutEvent(event);
-    viewport()->update();
+    QListView::scrollContentsBy(dx, dy);
+    placeFocusMark();
+}
+
+// After each layout of the items.
+void ClipListView::updateGeometries()
+{
+    QListView::updateGeometries();
+    placeFocusMark();
 }
 
 ClipListView::Target ClipListView::targetAt(QPoint position) const

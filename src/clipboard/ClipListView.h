@@ -35,9 +35,6 @@ public:
 
     // Where item `index` is drawn, in the viewport, which is where the view is.
     QRect itemRect(int index) const;
-    // The keyboard focus ring around `item`, a current item with corners of `radius`, while the
-    // keyboard brought the focus here; kept within the part of the list in sight.
-    void paintFocusRing(QPainter& painter, const QStyleOptionViewItem& option, const QRect& item, qreal radius) const;
 
 signals:
     // A click on the clip `id`: on its body or on the button numbered `part`.
@@ -66,13 +63,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
     void hideEvent(QHideEvent* event) override;
     // Letters typed do not jump between clips.
     void keyboardSearch(const QString&) override { }
 
 private:
+    // The window's keyboard focus ring goes around the current item, kept within the part of the
+    // list in sight.
+    void placeFocusMark();
     void setHoveredID(std::optional<QUuid> id);
     // The clip under the pointer at `position` is highlighted.
     void hoverAt(QPoint position);

@@ -19,7 +19,7 @@ namespace {
 constexpr qreal rowPadding = 10;
 constexpr qreal thumbnailSide = 40;
 constexpr qreal stackSpacing = 8;
-constexpr qreal rowRadius = 10;
+constexpr qreal rowRadius = ClipStripList::cornerRadius;
 const QString stickyTitle = QStringLiteral("→ Sticky");
 
 QFont sourceFont() { return viewFont(10.5); }
@@ -72,7 +72,6 @@ void ClipStripDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         : m_list.isHovered(row)                               ? SchemeColors::stripBlue(0.12)
                                                               : colors.overlay(0.04, 0.04);
     fillRounded(*painter, bounds, rowRadius, fill);
-    m_list.paintFocusRing(*painter, option, bounds.toRect(), rowRadius);
 
     qreal left = bounds.left() + rowPadding;
     qreal right = bounds.right() - rowPadding;

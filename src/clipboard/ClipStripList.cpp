@@ -1,6 +1,7 @@
 #include "clipboard/ClipStripList.h"
 
 #include "clipboard/ClipStripDelegate.h"
+#include "ui/KeyboardFocusMark.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@ ClipStripList::ClipStripList(QWidget* parent)
     : ClipListView(parent)
 {
     setItemDelegate(new ClipStripDelegate(*this));
+    setFocusMarkRadius(*this, cornerRadius);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 }
 

@@ -11,6 +11,7 @@ class ClipStripList : public ClipListView {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 56;
+    static constexpr int cornerRadius = 10;
     static constexpr int badgedRows = 9;
     // The part number of "→ Sticky" in clicked().
     static constexpr int stickyButton = 0;

@@ -18,7 +18,7 @@ namespace norvelle {
 namespace {
 
 constexpr const char* radiusProperty = "norvelleFocusMarkRadius";
-constexpr const char* ownRingProperty = "norvelleRingsItsOwnFocus";
+constexpr const char* areaProperty = "norvelleFocusMarkArea";
 // Set on a window while its focus was last moved by the keyboard.
 constexpr const char* keyboardProperty = "norvelleKeyboardFocus";
 constexpr int ringWidth = 3;
@@ -26,7 +26,9 @@ constexpr double defaultRadius = 5;
 
 QRect ringAround(const QWidget& control, const QWidget& host)
 {
-    return QRect(control.mapTo(&host, QPoint(0, 0)), control.size()).adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth);
+    const QRect area = control.property(areaProperty).toRect();
+    const QRect marked = area.isEmpty() ? control.rect() : area;
+    return QRect(control.mapTo(&host, marked.topLeft()), marked.size()).adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth);
 }
 
 // The nearest widget around the control with room for the whole ring, else the window: a
@@ -106,6 +108,11 @@ protected:
         if (watched == m_control && event->type() == QEvent::Paint && !m_reading) {
             readAgain();
         }
+        // The control's current part moved.
+        if (watched == m_control && event->type() == QEvent::DynamicPropertyChange
+            && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == areaProperty) {
+            follow(m_control);
+        }
         return false;
     }
 
@@ -171,7 +178,7 @@ bool isTabKey(const QKeyEvent& key)
 bool isMarkable(const QWidget& widget)
 {
     return widget.parentWidget() && !widget.isWindow() && !qobject_cast<const QTextEdit*>(&widget)
-        && !qobject_cast<const QPlainTextEdit*>(&widget) && !widget.property(ownRingProperty).toBool();
+        && !qobject_cast<const QPlainTextEdit*>(&widget);
 }
 
 class KeyboardFocusMarker : public QObject {
@@ -263,14 +270,16 @@ void markKeyboardFocus()
     }
 }
 
-void ringsItsOwnKeyboardFocus(QWidget& control)
-{
-    control.setProperty(ownRingProperty, true);
-}
-
 bool showsKeyboardFocus(const QWidget& control)
 {
     return control.hasFocus() && control.window()->property(keyboardProperty).toBool();
+}
+
+void setFocusMarkArea(QWidget& control, const QRect& area)
+{
+    if (control.property(areaProperty).toRect() != area) {
+        control.setProperty(areaProperty, area);
+    }
 }
 
 void setFocusMarkRadius(QWidget& control, double radius)

@@ -1,5 +1,6 @@
 #pragma once
 
+class QRect;
 class QWidget;
 
 namespace norvelle {
@@ -14,9 +15,9 @@ void markKeyboardFocus();
 // Whether `control` holds the focus the keyboard put there, so that its window marks it.
 bool showsKeyboardFocus(const QWidget& control);
 
-// `control` rings the part of it the keyboard is on (a list its current item) itself, while
-// showsKeyboardFocus(): the window draws no ring around the whole of it.
-void ringsItsOwnKeyboardFocus(QWidget& control);
+// The part of `control` its ring goes around, in its own coordinates (a list's current item);
+// the whole control while the area is empty.
+void setFocusMarkArea(QWidget& control, const QRect& area);
 
 // The corner radius of `control`'s own shape, which its ring follows (negative: a capsule).
 // Controls that say nothing get slightly rounded corners.
