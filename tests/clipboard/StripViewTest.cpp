@@ -182,6 +182,26 @@ TEST_F(StripViewTest, ArrowsClampAtBothEndsAndReturnPastesTheSelectedRow)
     EXPECT_EQ(events.last(), "dismiss");
 }
 
+// Tab takes the keyboard to the list, where Home and End reach the ends and the strip's own
+// keys still hold: Return pastes what is selected, letters find no row.
+TEST_F(StripViewTest, OnTheListHomeAndEndSelectTheFirstAndLastRowAndReturnPastesIt)
+{
+    setTexts(4);
+    showActive(strip());
+    ClipStripList* list = strip().list();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(strip().selectedIndex(), 3);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_C);
+    EXPECT_EQ(strip().selectedIndex(), 2);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(strip().selectedIndex(), 0);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(events, QStringList({"paste:clip 3@2", "paste:clip 1@0"}));
+}
+
 // Return pastes the row drawn highlighted. While the strip is shown the highlight stays on its
 // clip as a search narrows the list; a clip searched away hands it to the clip now in its row,
 // the last one when the list got shorter. A strip opened again starts on the row it was left on.
