@@ -22,7 +22,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace norvelle {
@@ -51,11 +51,15 @@ ClipboardHistoryPane::ClipboardHistoryPane(ClipboardMonitor& monitor, UseClip on
     },
         0.5, this));
 
-    m_content = new QStackedWidget(this);
+    // A plain container of the page shown: a stack widget is a "layered pane" that a screen
+    // reader names at every move into the clips.
+    auto* content = new QWidget(this);
+    m_content = new QStackedLayout(content);
+    m_content->setContentsMargins(0, 0, 0, 0);
     m_content->addWidget(makeEmptyState());
     m_content->addWidget(makeNoMatchState());
     m_content->addWidget(makeList());
-    layout->addWidget(m_content, 1);
+    layout->addWidget(content, 1);
 
     connect(&m_monitor, &ClipboardMonitor::itemsChanged, this, &ClipboardHistoryPane::itemsChanged);
     connect(m_search, &SearchField::textChanged, this, &ClipboardHistoryPane::refresh);

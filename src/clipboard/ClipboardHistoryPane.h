@@ -10,7 +10,7 @@
 
 class QMenu;
 class QLineEdit;
-class QStackedWidget;
+class QStackedLayout;
 
 namespace norvelle {
 
@@ -77,7 +77,7 @@ private:
     QMenu* m_retentionMenu = nullptr;
     PlainButton* m_clearAllButton = nullptr;
     SearchField* m_search = nullptr;
-    QStackedWidget* m_content = nullptr;
+    QStackedLayout* m_content = nullptr;
     TextLabel* m_emptyHint = nullptr;
     TextLabel* m_noMatchLabel = nullptr;
     ClipCardList* m_cards = nullptr;

@@ -25,7 +25,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QShortcut>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -74,11 +74,15 @@ ClipboardStripView::ClipboardStripView(ClipboardMonitor& monitor, Callbacks call
     layout->addWidget(makeSearchSection());
     layout->addWidget(new ClipRule(ruleColor, 1, this));
 
-    m_content = new QStackedWidget(this);
+    // A plain container of the page shown: a stack widget is a "layered pane" that a screen
+    // reader names at every move into the clips.
+    auto* content = new QWidget(this);
+    m_content = new QStackedLayout(content);
+    m_content->setContentsMargins(0, 0, 0, 0);
     m_content->addWidget(makeEmptyState());
     m_content->addWidget(makeNoMatchState());
     m_content->addWidget(makeListPage());
-    layout->addWidget(m_content, 1);
+    layout->addWidget(content, 1);
     layout->addWidget(makeFooter());
     makeKeyboardLayer();
 

@@ -12,7 +12,7 @@
 
 class QLineEdit;
 class QShortcut;
-class QStackedWidget;
+class QStackedLayout;
 
 namespace norvelle {
 
@@ -101,7 +101,7 @@ private:
     PlainButton* m_clearAllButton = nullptr;
     QWidget* m_searchSection = nullptr;
     SearchField* m_search = nullptr;
-    QStackedWidget* m_content = nullptr;
+    QStackedLayout* m_content = nullptr;
     TextLabel* m_noMatchLabel = nullptr;
     ClipStripList* m_list = nullptr;
     QWidget* m_footer = nullptr;

@@ -108,10 +108,11 @@ protected:
         if (watched == m_control && event->type() == QEvent::Paint && !m_reading) {
             readAgain();
         }
-        // The control's current part moved.
+        // The control's current part moved, maybe while the control lays itself out to paint:
+        // the ring follows once that is over, as reading its colours paints the window.
         if (watched == m_control && event->type() == QEvent::DynamicPropertyChange
             && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == areaProperty) {
-            follow(m_control);
+            QTimer::singleShot(0, this, [this] { follow(m_control); });
         }
         return false;
     }
