@@ -55,7 +55,6 @@ protected:
         int part = body;
     };
     Target targetAt(QPoint position) const;
-    ClipListModel& clips() const { return *m_model; }
 
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
