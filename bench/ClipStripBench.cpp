@@ -119,7 +119,7 @@ int main(int argc, char** argv)
 
     // The rows are drawn last in a frame: their first paint ends it.
     PaintCounter counter;
-    strip->list()->installEventFilter(&counter);
+    strip->list()->viewport()->installEventFilter(&counter);
     std::vector<double> opens;
     for (int run = 0; run < runCount; ++run) {
         counter.paints = 0;

@@ -13,6 +13,7 @@
 #include "ui/PlainButton.h"
 #include "ui/SchemeColors.h"
 #include "ui/SearchField.h"
+#include "ui/SpokenAnnouncement.h"
 #include "ui/SymbolView.h"
 #include "ui/TextLabel.h"
 #include "ui/ViewFont.h"
@@ -21,8 +22,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollArea>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace norvelle {
@@ -51,11 +51,15 @@ ClipboardHistoryPane::ClipboardHistoryPane(ClipboardMonitor& monitor, UseClip on
     },
         0.5, this));
 
-    m_content = new QStackedWidget(this);
+    // A plain container of the page shown: a stack widget is a "layered pane" that a screen
+    // reader names at every move into the clips.
+    auto* content = new QWidget(this);
+    m_content = new QStackedLayout(content);
+    m_content->setContentsMargins(0, 0, 0, 0);
     m_content->addWidget(makeEmptyState());
     m_content->addWidget(makeNoMatchState());
     m_content->addWidget(makeList());
-    layout->addWidget(m_content, 1);
+    layout->addWidget(content, 1);
 
     connect(&m_monitor, &ClipboardMonitor::itemsChanged, this, &ClipboardHistoryPane::itemsChanged);
     connect(m_search, &SearchField::textChanged, this, &ClipboardHistoryPane::refresh);
@@ -162,15 +166,14 @@ QWidget* ClipboardHistoryPane::makeNoMatchState()
 
 QWidget* ClipboardHistoryPane::makeList()
 {
-    m_cards = new ClipCardList;
+    m_cards = new ClipCardList(this);
     connect(m_cards, &ClipCardList::clicked, this, &ClipboardHistoryPane::cardClicked);
-    QScrollArea* area = m_cards->inScrollArea(this);
-    // The current card is the cards' one Tab stop.
-    area->setFocusPolicy(Qt::NoFocus);
-    return area;
+    m_deletedNews = new SpokenAnnouncement(*this);
+    return m_cards;
 }
 
-// The card itself and its copy button use the clip; delete asks nothing.
+// The card itself and its copy button use the clip; delete asks nothing, and the next clip
+// takes the place and the keyboard of the one deleted.
 void ClipboardHistoryPane::cardClicked(const QUuid& id, int part)
 {
     const int index = m_cards->indexOf(id);
@@ -179,6 +182,7 @@ void ClipboardHistoryPane::cardClicked(const QUuid& id, int part)
     const ClipEntry entry = m_cards->entries().at(index);
     if (part == int(ClipCardList::Action::remove)) {
         m_monitor.removeEntry(entry.id);
+        m_deletedNews->announce(QStringLiteral("Clip deleted"));
     } else if (part == int(ClipCardList::Action::newSticky)) {
         if (m_onCreateSticky)
             m_onCreateSticky(entry.text);

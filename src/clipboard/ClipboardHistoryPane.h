@@ -10,8 +10,7 @@
 
 class QMenu;
 class QLineEdit;
-class QScrollArea;
-class QStackedWidget;
+class QStackedLayout;
 
 namespace norvelle {
 
@@ -20,6 +19,7 @@ class PlainButton;
 class ClipCardList;
 class TextLabel;
 class SearchField;
+class SpokenAnnouncement;
 class ClipboardMonitor;
 
 // The workspace's clipboard history page: every clip of the monitor as a card, newest first,
@@ -77,10 +77,11 @@ private:
     QMenu* m_retentionMenu = nullptr;
     PlainButton* m_clearAllButton = nullptr;
     SearchField* m_search = nullptr;
-    QStackedWidget* m_content = nullptr;
+    QStackedLayout* m_content = nullptr;
     TextLabel* m_emptyHint = nullptr;
     TextLabel* m_noMatchLabel = nullptr;
     ClipCardList* m_cards = nullptr;
+    SpokenAnnouncement* m_deletedNews = nullptr;
 };
 
 } // namespace norvelle

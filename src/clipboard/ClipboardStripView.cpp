@@ -18,15 +18,14 @@
 #include "ui/TextLabel.h"
 #include "ui/ViewFont.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -75,11 +74,15 @@ ClipboardStripView::ClipboardStripView(ClipboardMonitor& monitor, Callbacks call
     layout->addWidget(makeSearchSection());
     layout->addWidget(new ClipRule(ruleColor, 1, this));
 
-    m_content = new QStackedWidget(this);
+    // A plain container of the page shown: a stack widget is a "layered pane" that a screen
+    // reader names at every move into the clips.
+    auto* content = new QWidget(this);
+    m_content = new QStackedLayout(content);
+    m_content->setContentsMargins(0, 0, 0, 0);
     m_content->addWidget(makeEmptyState());
     m_content->addWidget(makeNoMatchState());
     m_content->addWidget(makeListPage());
-    layout->addWidget(m_content, 1);
+    layout->addWidget(content, 1);
     layout->addWidget(makeFooter());
     makeKeyboardLayer();
 
@@ -181,10 +184,14 @@ QWidget* ClipboardStripView::makeListPage()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_list = new ClipStripList;
-    m_scrollArea = m_list->inScrollArea(page);
-    m_scrollArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    layout->addWidget(m_scrollArea, 1);
+    m_list = new ClipStripList(page);
+    // A click pastes; only Tab takes the keyboard from the search field.
+    m_list->setFocusPolicy(Qt::TabFocus);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && current.row() != m_selectedIndex)
+            setSelectedIndex(current.row());
+    });
+    layout->addWidget(m_list, 1);
     layout->addWidget(makeHintBar());
     layout->addStretch(0);
     return page;
@@ -277,9 +284,10 @@ void ClipboardStripView::refresh()
         m_noMatchLabel->setText(ClipFilter::noMatchMessage(m_search->text()));
         m_content->setCurrentIndex(int(Content::noMatch));
     } else {
+        const int selected = m_selectedIndex;
         m_list->setEntries(m_filtered);
-        m_list->setSelectedIndex(m_selectedIndex);
-        m_scrollArea->setMaximumHeight(std::min(m_list->sizeHint().height(), listMaximumHeight));
+        setSelectedIndex(selected);
+        m_list->setMaximumHeight(std::min(m_list->contentHeight(), listMaximumHeight));
         m_content->setCurrentIndex(int(Content::list));
     }
     rebuildPasteShortcuts();
@@ -334,7 +342,14 @@ void ClipboardStripView::moveSelection(int step)
     if (count == 0)
         return;
     setSelectedIndex(step < 0 ? std::max(m_selectedIndex - 1, 0) : std::min(m_selectedIndex + 1, count - 1));
-    m_scrollArea->ensureVisible(0, m_list->itemRect(m_selectedIndex).center().y(), 0, ClipStripList::rowHeight / 2 + 8);
+    m_list->scrollTo(m_list->currentIndex());
+    // The keyboard stays in the search field, and the list tells of its own focus only: a screen
+    // reader is told of the clip Return now pastes.
+    if (!m_list->hasFocus()) {
+        QAccessibleEvent event(m_list, QAccessible::Focus);
+        event.setChild(m_selectedIndex);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void ClipboardStripView::returnPressed()
@@ -354,7 +369,7 @@ void ClipboardStripView::setSelectedIndex(int index)
 {
     m_selectedIndex = index;
     m_selectedID = index >= 0 && index < m_filtered.size() ? m_filtered.at(index).id : QUuid();
-    m_list->setSelectedIndex(index);
+    m_list->setCurrentRow(index);
 }
 
 // Return pastes the highlighted clip, so while the user looks at the strip the highlight stays

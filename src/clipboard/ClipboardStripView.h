@@ -11,9 +11,8 @@
 #include <vector>
 
 class QLineEdit;
-class QScrollArea;
 class QShortcut;
-class QStackedWidget;
+class QStackedLayout;
 
 namespace norvelle {
 
@@ -102,9 +101,8 @@ private:
     PlainButton* m_clearAllButton = nullptr;
     QWidget* m_searchSection = nullptr;
     SearchField* m_search = nullptr;
-    QStackedWidget* m_content = nullptr;
+    QStackedLayout* m_content = nullptr;
     TextLabel* m_noMatchLabel = nullptr;
-    QScrollArea* m_scrollArea = nullptr;
     ClipStripList* m_list = nullptr;
     QWidget* m_footer = nullptr;
     PlainButton* m_openMainButton = nullptr;

@@ -19,6 +19,7 @@ namespace norvelle {
 namespace {
 
 constexpr const char* radiusProperty = "norvelleFocusMarkRadius";
+constexpr const char* areaProperty = "norvelleFocusMarkArea";
 // Set on a window while its focus was last moved by the keyboard.
 constexpr const char* keyboardProperty = "norvelleKeyboardFocus";
 constexpr int ringWidth = 3;
@@ -26,7 +27,9 @@ constexpr double defaultRadius = 5;
 
 QRect ringAround(const QWidget& control, const QWidget& host)
 {
-    return QRect(control.mapTo(&host, QPoint(0, 0)), control.size()).adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth);
+    const QRect area = control.property(areaProperty).toRect();
+    const QRect marked = area.isEmpty() ? control.rect() : area;
+    return QRect(control.mapTo(&host, marked.topLeft()), marked.size()).adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth);
 }
 
 // The nearest widget around the control with room for the whole ring, else the window: a
@@ -105,6 +108,12 @@ protected:
         // The control drew itself anew: focused, pressed, switched on.
         if (watched == m_control && event->type() == QEvent::Paint && !m_reading) {
             readAgain();
+        }
+        // The control's current part moved, maybe while the control lays itself out to paint:
+        // the ring follows once that is over, as reading its colours paints the window.
+        if (watched == m_control && event->type() == QEvent::DynamicPropertyChange
+            && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == areaProperty) {
+            QTimer::singleShot(0, this, [this] { follow(m_control); });
         }
         return false;
     }
@@ -273,6 +282,13 @@ void markKeyboardFocus()
 bool showsKeyboardFocus(const QWidget& control)
 {
     return control.hasFocus() && control.window()->property(keyboardProperty).toBool();
+}
+
+void setFocusMarkArea(QWidget& control, const QRect& area)
+{
+    if (control.property(areaProperty).toRect() != area) {
+        control.setProperty(areaProperty, area);
+    }
 }
 
 void setFocusMarkRadius(QWidget& control, double radius)

@@ -1,5 +1,6 @@
 #pragma once
 
+class QRect;
 class QWidget;
 
 namespace norvelle {
@@ -14,6 +15,10 @@ void markKeyboardFocus();
 
 // Whether `control` holds the focus the keyboard put there, so that its window marks it.
 bool showsKeyboardFocus(const QWidget& control);
+
+// The part of `control` its ring goes around, in its own coordinates (a list's current item);
+// the whole control while the area is empty.
+void setFocusMarkArea(QWidget& control, const QRect& area);
 
 // The corner radius of `control`'s own shape, which its ring follows (negative: a capsule).
 // Controls that say nothing get slightly rounded corners.

@@ -119,7 +119,7 @@ TEST_F(PasteTest, TheClipStripPastesTheClickedClip)
     ASSERT_TRUE(list);
     ASSERT_EQ(list->entries().size(), 1);
     pasteboard.setText("something else");
-    QTest::mouseClick(list, Qt::LeftButton, {}, list->itemRect(0).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->itemRect(0).center());
     EXPECT_EQ(pasteboard.string(), "from the list");
     EXPECT_FALSE(app.clipboardPopover()->isShown());
 }

@@ -97,16 +97,16 @@ TEST_F(PaneViewTest, CardsAndTheirButtonsCallTheHostOrDeleteWithoutAsking)
     showActive(pane());
     ClipCardList* cards = pane().cards();
 
-    QTest::mouseClick(cards, Qt::LeftButton, {}, cards->itemRect(0).topLeft() + QPoint(30, 20));
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->itemRect(0).topLeft() + QPoint(30, 20));
     hoverCard(0);
-    QTest::mouseClick(cards, Qt::LeftButton, {}, cards->buttonRect(0, Action::copy).center());
-    QTest::mouseClick(cards, Qt::LeftButton, {}, cards->buttonRect(0, Action::newSticky).center());
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->buttonRect(0, Action::copy).center());
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->buttonRect(0, Action::newSticky).center());
     EXPECT_EQ(events, QStringList({"use:  keep my spaces ", "use:  keep my spaces ", "sticky:  keep my spaces "}));
 
     hoverCard(1);
     EXPECT_TRUE(cards->buttonRect(1, Action::newSticky).isEmpty()) << "an image without text makes no sticky";
     EXPECT_EQ(pane().filteredItems().at(1).displayTitle(), "Image");
-    QTest::mouseClick(cards, Qt::LeftButton, {}, cards->buttonRect(1, Action::remove).center());
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->buttonRect(1, Action::remove).center());
     EXPECT_EQ(monitor.items().size(), 1);
     EXPECT_EQ(notifications, 1);
     EXPECT_EQ(ClipCardList::buttonHelp(Action::remove), "Delete this clip");
@@ -121,11 +121,11 @@ TEST_F(PaneViewTest, AClipArrivingDuringAClickDeletesTheCardPressedNotItsNewNeig
     hoverCard(1);
     const QPoint remove = cards->buttonRect(1, Action::remove).center();
 
-    QTest::mousePress(cards, Qt::LeftButton, {}, remove);
+    QTest::mousePress(cards->viewport(), Qt::LeftButton, {}, remove);
     pasteboard.setText(QStringLiteral("arrived"));
     monitor.poll();
     ASSERT_EQ(cards->entries().at(1).text, "newer");
-    QTest::mouseRelease(cards, Qt::LeftButton, {}, remove);
+    QTest::mouseRelease(cards->viewport(), Qt::LeftButton, {}, remove);
     QStringList left;
     for (const ClipEntry& entry : monitor.items())
         left << entry.text;
@@ -156,9 +156,30 @@ TEST_F(PaneViewTest, ALeaveFromAnyCardClearsTheHighlight)
     hoverCard(1);
     EXPECT_EQ(pane().cards()->hoveredID(), monitor.items().at(1).id);
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(pane().cards(), &leave);
+    QApplication::sendEvent(pane().cards()->viewport(), &leave);
     EXPECT_EQ(pane().cards()->hoveredID(), std::nullopt);
     EXPECT_TRUE(pane().cards()->buttonRect(1, Action::copy).isEmpty());
+}
+
+TEST_F(PaneViewTest, TheKeysWalkTheCardsFromFirstToLastAndDeleteLeavesTheNextOneCurrent)
+{
+    monitor.setItems({makeClip(QStringLiteral("one")), makeClip(QStringLiteral("two")), makeClip(QStringLiteral("three"))});
+    showActive(pane());
+    ClipCardList* cards = pane().cards();
+    cards->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(cards->currentRow(), 0);
+    QTest::keyClick(cards, Qt::Key_End);
+    EXPECT_EQ(cards->currentRow(), 2);
+    QTest::keyClick(cards, Qt::Key_Home);
+    EXPECT_EQ(cards->currentRow(), 0);
+    QTest::keyClick(cards, Qt::Key_Down);
+    QTest::keyClick(cards, Qt::Key_Return);
+    EXPECT_EQ(events, QStringList({"use:two"}));
+
+    QTest::keyClick(cards, Qt::Key_Delete);
+    ASSERT_EQ(monitor.items().size(), 2);
+    EXPECT_EQ(cards->entries().at(cards->currentRow()).text, "three");
+    EXPECT_TRUE(cards->hasFocus());
 }
 
 TEST_F(PaneViewTest, EmptyHintNamesTheClipboardHotKeyOfTheStoredProfile)

@@ -182,6 +182,26 @@ TEST_F(StripViewTest, ArrowsClampAtBothEndsAndReturnPastesTheSelectedRow)
     EXPECT_EQ(events.last(), "dismiss");
 }
 
+// Tab takes the keyboard to the list, where Home and End reach the ends and the strip's own
+// keys still hold: Return pastes what is selected, letters find no row.
+TEST_F(StripViewTest, OnTheListHomeAndEndSelectTheFirstAndLastRowAndReturnPastesIt)
+{
+    setTexts(4);
+    showActive(strip());
+    ClipStripList* list = strip().list();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(strip().selectedIndex(), 3);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_C);
+    EXPECT_EQ(strip().selectedIndex(), 2);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(strip().selectedIndex(), 0);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(events, QStringList({"paste:clip 3@2", "paste:clip 1@0"}));
+}
+
 // Return pastes the row drawn highlighted. While the strip is shown the highlight stays on its
 // clip as a search narrows the list; a clip searched away hands it to the clip now in its row,
 // the last one when the list got shorter. A strip opened again starts on the row it was left on.
@@ -229,7 +249,7 @@ TEST_F(StripViewTest, AClickPastesAndThenSelectsWhileStickyDoesNeither)
     showActive(strip());
     ClipStripList* list = strip().list();
 
-    QTest::mouseClick(list, Qt::LeftButton, {}, list->itemRect(2).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->itemRect(2).center());
     EXPECT_EQ(events, QStringList({"paste:third@0"})) << "pasted before the selection moved";
     EXPECT_EQ(strip().selectedIndex(), 2);
 
@@ -238,7 +258,7 @@ TEST_F(StripViewTest, AClickPastesAndThenSelectsWhileStickyDoesNeither)
     EXPECT_EQ(strip().hoveredID(), monitor.items().at(1).id);
     const QRect sticky = list->stickyButtonRect(1);
     ASSERT_FALSE(sticky.isEmpty());
-    QTest::mouseClick(list, Qt::LeftButton, {}, sticky.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, sticky.center());
     EXPECT_EQ(events, QStringList({"sticky:  second\n"})) << "the text as stored, untrimmed";
     EXPECT_EQ(strip().selectedIndex(), 2);
 }
@@ -252,27 +272,27 @@ TEST_F(StripViewTest, AClipArrivingDuringAClickDoesNotChangeWhichClipIsActedOn)
     ClipStripList* list = strip().list();
     const QPoint row1 = list->itemRect(1).center();
 
-    QTest::mousePress(list, Qt::LeftButton, {}, row1);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row1);
     pasteboard.setText(QStringLiteral("arrived"));
     monitor.poll();
     ASSERT_EQ(list->entries().at(1).text, "first") << "the rows moved under the pointer";
-    QTest::mouseRelease(list, Qt::LeftButton, {}, row1);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row1);
     EXPECT_EQ(events, QStringList({"paste:second@1"})) << "the highlight went down with first";
     EXPECT_EQ(strip().selectedIndex(), 2) << "the selection follows the clip pasted";
 
     events.clear();
     hoverRow(2);
     const QPoint sticky = list->stickyButtonRect(2).center();
-    QTest::mousePress(list, Qt::LeftButton, {}, sticky);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, sticky);
     pasteboard.setText(QStringLiteral("another"));
     monitor.poll();
-    QTest::mouseRelease(list, Qt::LeftButton, {}, sticky);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, sticky);
     EXPECT_EQ(events, QStringList({"sticky:second"}));
 
     events.clear();
-    QTest::mousePress(list, Qt::LeftButton, {}, list->itemRect(0).center());
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->itemRect(0).center());
     monitor.removeEntry(monitor.items().at(0).id);
-    QTest::mouseRelease(list, Qt::LeftButton, {}, list->itemRect(0).center());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->itemRect(0).center());
     EXPECT_TRUE(events.isEmpty()) << "a clip gone before the release is not acted on";
 }
 
@@ -292,7 +312,7 @@ TEST_F(StripViewTest, ImagesWithoutTextAndBlankTextsNeverOfferSticky)
 
     QTest::mouseMove(strip().list(), strip().list()->rect().bottomRight() + QPoint(0, 50));
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(strip().list(), &leave);
+    QApplication::sendEvent(strip().list()->viewport(), &leave);
     EXPECT_EQ(strip().hoveredID(), std::nullopt);
 }
 

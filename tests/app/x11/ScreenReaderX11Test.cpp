@@ -115,20 +115,30 @@ protected:
     // The window the focus goes to when `act` has run, as the reader finds it.
     QList<Accessible> readFocusedWindowAfter(const std::function<void()>& act)
     {
-        return parsed(followAfter(QStringLiteral("--follow-focus"), act));
+        return parsed(followAfter({QStringLiteral("--follow-focus")}, act));
+    }
+
+    // What the reader hears take the focus once `act` has run: "role<TAB>name" of each of the
+    // next `count` controls or items.
+    std::string focusedAfter(const std::function<void()>& act, int count)
+    {
+        return QString::fromUtf8(followAfter({QStringLiteral("--follow-focused"), QString::number(count)}, act))
+            .trimmed()
+            .replace('\n', QStringLiteral(" | "))
+            .toStdString();
     }
 
     // What the reader hears announced once `act` has run: the words of the alert that showed.
     QString alertAfter(const std::function<void()>& act)
     {
-        return QString::fromUtf8(followAfter(QStringLiteral("--follow-alerts"), act)).trimmed();
+        return QString::fromUtf8(followAfter({QStringLiteral("--follow-alerts")}, act)).trimmed();
     }
 
     // What the reader, listening for news as `follow` asks, prints once `act` has run.
-    QByteArray followAfter(const QString& follow, const std::function<void()>& act)
+    QByteArray followAfter(const QStringList& follow, const std::function<void()>& act)
     {
         QProcess reader;
-        startReader(reader, {QStringLiteral("Norvelle"), follow});
+        startReader(reader, QStringList {QStringLiteral("Norvelle")} + follow);
         if (!test::waitUntil([&] { return reader.canReadLine(); }, waitMs) || reader.readLine() != "listening\n") {
             return {};
         }
@@ -275,6 +285,22 @@ protected:
         return roles;
     }
 
+    // The program started, its workspace open, with `texts` copied in turn, each once the one
+    // before is in its clipboard history.
+    bool startWithClips(const QStringList& texts)
+    {
+        start();
+        pressUntilRead("super+shift+k", [](const QList<Accessible>& found) { return names(found).contains("Clipboard history"); });
+        for (const QString& text : texts) {
+            test::runProgram("xclip", {"-selection", "clipboard"}, text.toUtf8());
+            if (!test::waitUntil([&] { return listItems(read(QStringLiteral("Clipboard history"))).contains(text); }, waitMs)) {
+                ADD_FAILURE() << text.toStdString() << " never reached the history";
+                return false;
+            }
+        }
+        return true;
+    }
+
     static QStringList names(const QList<Accessible>& found)
     {
         QStringList names;
@@ -363,6 +389,44 @@ TEST_F(ScreenReaderX11Test, TheWorkspaceAndTheClipStripNameEveryButtonAndListThe
     for (const Accessible& button : showingButtons(strip)) {
         EXPECT_FALSE(button.name.trimmed().isEmpty()) << "a button without a name at depth " << button.depth;
     }
+}
+
+TEST_F(ScreenReaderX11Test, DownAndUpInTheClipStripSayTheClipTheyMoveToAndTabReadsTheClipsAsAList)
+{
+    ASSERT_TRUE(startWithClips({"first copied", "second copied", "third copied"}));
+    QList<Accessible> strip;
+    for (int press = 0; press < 4 && !names(showingButtons(strip)).contains("Open Norvelle →"); ++press) {
+        strip = readFocusedWindowAfter([] { test::xdotool({"key", "super+shift+v"}); });
+    }
+    ASSERT_EQ(listItems(strip), QStringList({"third copied", "second copied", "first copied"}));
+
+    // The keyboard stays in the search field as the selection moves.
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Down", "Down", "Up"}); }, 3),
+        "list item\tsecond copied | list item\tfirst copied | list item\tsecond copied");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Tab"}); }, 1), "list\tClips");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Down"}); }, 1), "list item\tfirst copied");
+}
+
+TEST_F(ScreenReaderX11Test, HomeAndEndWalkTheClipCardsAndADeletedClipIsAnnouncedWithTheNextOneFocused)
+{
+    ASSERT_TRUE(startWithClips({"first copied", "second copied", "third copied"}));
+    // Tab from the Clipboard history button until the cards have the keyboard.
+    std::string heard;
+    for (int press = 0; press < 30 && heard != "list\tClips"; ++press) {
+        heard = focusedAfter([] { test::xdotool({"key", "Tab"}); }, 1);
+    }
+    ASSERT_EQ(heard, "list\tClips");
+    // The first clip copied has stayed current as the others came in above it.
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Home"}); }, 1), "list item\tthird copied");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "End"}); }, 1), "list item\tfirst copied");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Home"}); }, 1), "list item\tthird copied");
+
+    EXPECT_EQ(alertAfter([] { test::xdotool({"key", "Delete"}); }), "Clip deleted");
+    QList<Accessible> history;
+    ASSERT_TRUE(test::waitUntil([&] { return listItems(history = read()) == QStringList({"second copied", "first copied"}); }, waitMs))
+        << listItems(history).join(", ").toStdString();
+    EXPECT_TRUE(statesOf(history, "list item", "second copied").contains("focused"))
+        << statesOf(history, "list item", "second copied").join(",").toStdString();
 }
 
 TEST_F(ScreenReaderX11Test, TheStickyHeaderAndPillNameTheirSymbolButtons)

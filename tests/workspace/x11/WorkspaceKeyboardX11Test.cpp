@@ -453,16 +453,16 @@ TEST_F(WorkspaceKeyboardX11Test, TheClipCardsAreOneRingedStopWalkedByTheArrowsUs
     workspace.setShowClipboardHistory(true);
     ClipCardList* cards = workspace.clipboardPane()->cards();
     const auto inCards = [&] { return focused() && cards->isAncestorOf(focused()); };
-    const auto currentText = [&] { return cards->currentIndex() < 0 ? QString() : cards->entries().at(cards->currentIndex()).text; };
+    const auto currentText = [&] { return cards->currentRow() < 0 ? QString() : cards->entries().at(cards->currentRow()).text; };
 
     const test::TabStep reached = tabInto(cards);
     ASSERT_TRUE(reached.control) << "Tab never reached the clips";
     EXPECT_TRUE(reached.marked) << "the current clip is not ringed";
     EXPECT_EQ(currentText(), "clip a");
-    ASSERT_TRUE(press("Down", [&] { return cards->currentIndex() == 1; }));
-    ASSERT_TRUE(press("Down", [&] { return cards->currentIndex() == 2; }));
+    ASSERT_TRUE(press("Down", [&] { return cards->currentRow() == 1; }));
+    ASSERT_TRUE(press("Down", [&] { return cards->currentRow() == 2; }));
     ASSERT_TRUE(press("Down", [] { return true; }));
-    ASSERT_TRUE(press("Up", [&] { return cards->currentIndex() == 1; }));
+    ASSERT_TRUE(press("Up", [&] { return cards->currentRow() == 1; }));
     ASSERT_TRUE(press("Return", [&] { return m_app.pasteboard.string() == "clip b"; }));
 
     // The next clip takes the place of the one deleted, and the keyboard stays on the cards.
@@ -472,7 +472,7 @@ TEST_F(WorkspaceKeyboardX11Test, TheClipCardsAreOneRingedStopWalkedByTheArrowsUs
 
     // The menu keys give the card's buttons at the card.
     const auto menuAtCurrentCard = [&] {
-        const QRect card(cards->mapToGlobal(cards->itemRect(cards->currentIndex()).topLeft()), cards->itemRect(cards->currentIndex()).size());
+        const QRect card(cards->mapToGlobal(cards->itemRect(cards->currentRow()).topLeft()), cards->itemRect(cards->currentRow()).size());
         return card.contains(QApplication::activePopupWidget()->geometry().topLeft());
     };
     ASSERT_TRUE(press("shift+F10", [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
