@@ -678,7 +678,7 @@ TEST_F(ScreenReaderX11Test, TabIntoAFieldIsNewsOfItsFocusBeforeItsCaret)
 {
     ASSERT_NO_FATAL_FAILURE(startAtTheWelcomesSignIn());
     // The keyboard is in the email field.
-    const QString news = QString::fromUtf8(followAfter(QStringLiteral("--follow-focus-news"), [] {
+    const QString news = QString::fromUtf8(followAfter({QStringLiteral("--follow-focus-news")}, [] {
         test::xdotool({"type", "--delay", "40", "ada@example.com"});
         test::xdotool({"key", "Tab"});
     })).trimmed();
@@ -779,7 +779,7 @@ TEST_F(ScreenReaderX11Test, EachLinkUnderTheSignUpFormIsReadAsTheKeyboardReaches
         reached = focused(read());
     }
     EXPECT_EQ(reached.toStdString(), "link: Terms");
-    const QByteArray heard = followAfter(QStringLiteral("--follow-focus-news"), [] { test::xdotool({"key", "Tab"}); });
+    const QByteArray heard = followAfter({QStringLiteral("--follow-focus-news")}, [] { test::xdotool({"key", "Tab"}); });
     EXPECT_EQ(heard.trimmed().toStdString(), "focused");
     EXPECT_EQ(focused(read()).toStdString(), "link: Privacy Policy");
 }
