@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ui/FocusRingColors.h"
+
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace norvelle {
@@ -17,5 +21,12 @@ bool showsKeyboardFocus(const QWidget& control);
 // The corner radius of `control`'s own shape, which its ring follows (negative: a capsule).
 // Controls that say nothing get slightly rounded corners.
 void setFocusMarkRadius(QWidget& control, double radius);
+
+// An item view rings its current item itself, as the control would be ringed: the ring's
+// colours against what `window` shows at `ring` (its own corner radius `radius`), read while
+// the view leaves the ring out, and the ring drawn at `ring`.
+inline constexpr int focusRingWidth = 3;
+FocusRingColors readFocusRingColors(QWidget& window, const QRect& ring, double radius);
+void paintFocusRing(QPainter& painter, const QRectF& ring, double radius, const FocusRingColors& colors);
 
 } // namespace norvelle
