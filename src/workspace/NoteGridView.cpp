@@ -9,6 +9,7 @@
 #include "workspace/WorkspaceNoteListModel.h"
 #include "workspace/WorkspaceView.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -150,6 +151,14 @@ void NoteGridView::focusInEvent(QFocusEvent* event)
         scrollIntoSight(currentRow());
     }
     updateCell(currentRow());
+    // After the list's own focus news, which says nothing of the note: a screen reader reads the last.
+    QTimer::singleShot(0, this, [this] {
+        if (QAccessible::isActive() && hasFocus() && currentRow() >= 0) {
+            QAccessibleEvent focused(this, QAccessible::Focus);
+            focused.setChild(currentRow());
+            QAccessible::updateAccessibility(&focused);
+        }
+    });
 }
 
 void NoteGridView::focusOutEvent(QFocusEvent* event)
@@ -166,6 +175,11 @@ void NoteGridView::keyPressEvent(QKeyEvent* event)
             openCurrentNoteMenu();
         }
         event->accept();
+        return;
+    }
+    // An item view copies the current item's name, which the clipboard history would then keep.
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
         return;
     }
     QListView::keyPressEvent(event);

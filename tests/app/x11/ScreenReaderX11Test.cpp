@@ -358,6 +358,11 @@ TEST_F(ScreenReaderX11Test, TheArrowsHomeAndEndOnTheNotesTellTheReaderEachNoteAn
             "list item, Groceries, 3 of 3", "list item, Reading list, 1 of 3"}))
         << heard.join(" / ").toStdString();
 
+    // Tab back onto the notes reads the note the keyboard is on.
+    const QStringList back = focusNewsAfter([] { test::xdotool({"key", "shift+Tab", "Tab"}); }, 3);
+    ASSERT_FALSE(back.isEmpty());
+    EXPECT_EQ(back.last(), "list item, Reading list, 1 of 3") << back.join(" / ").toStdString();
+
     // Return opens the note the keyboard is on.
     ASSERT_TRUE(test::xdotool({"key", "Down", "Return"}));
     EXPECT_TRUE(test::waitUntil(
