@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
@@ -248,18 +249,17 @@ int NoteGridView::contentHeight() const
 
 void NoteGridView::placeLattice()
 {
-    // The grid is Qt's lattice laid out left to right and wrapped, which wraps where the next
-    // cell would reach its layout's edge, an edge that may leave out the scroll bar: cells half a
-    // column wider than the view's share wrap after `columns` either way. The list is a column.
-    // Their rows are the cards' rows, `padding` higher; the cards themselves are where
-    // visualRect() puts them.
+    // The arrows walk Qt's own lattice of cells: for the grid, laid out left to right and
+    // wrapped where the next cell would reach its layout's edge, an edge that may leave out the
+    // scroll bar, so cells half a column wider than the view's share wrap after `columns` either
+    // way; for the list, a column. The cards themselves are where visualRect() puts them.
     const Flow flow = m_grid ? LeftToRight : TopToBottom;
+    const int width = m_grid ? viewport()->width() * 2 / (2 * columnCount() + 1) : cellSize().width();
+    const QSize lattice(std::max(1, width), itemHeight() + spacing);
     if (this->flow() != flow) {
         setFlow(flow);
         setWrapping(m_grid);
     }
-    const int width = m_grid ? viewport()->width() * 2 / (2 * columnCount() + 1) : cellSize().width();
-    const QSize lattice(std::max(1, width), itemHeight() + spacing);
     if (gridSize() != lattice) {
         setGridSize(lattice);
     }
@@ -273,6 +273,13 @@ void NoteGridView::updateGeometries()
     scroll.setPageStep(viewport()->height());
     scroll.setRange(0, std::max(0, contentHeight() - viewport()->height()));
     horizontalScrollBar()->setRange(0, 0);
+}
+
+void NoteGridView::verticalScrollbarValueChanged(int)
+{
+    // Every note is listed already, and the hovered note follows the pointer's own moves: a
+    // scrolled frame asks nothing of the display server, where the item view would ask where the
+    // pointer is.
 }
 
 QRect NoteGridView::itemRect(int row) const
@@ -383,12 +390,23 @@ void NoteGridView::paintEvent(QPaintEvent* event)
         m_wordsRequested = true;
         QTimer::singleShot(50, &m_workspace.index(), &WorkspaceNoteIndex::loadAllWords);
     }
-    // Qt looks for the cells to paint on its lattice, which lies `padding` above and beside the
-    // cards: ask it for the whole width and a margin, the painter keeps to what was exposed.
-    const QRect exposed = event->rect();
-    QPaintEvent wider(QRect(0, exposed.top() - padding - cellReach, viewport()->width(),
-        exposed.height() + 2 * (padding + cellReach)));
-    QListView::paintEvent(&wider);
+    // The cells in sight, with the room a lifted card and the ring take, each drawn by the delegate.
+    const QRect exposed = event->rect().adjusted(0, -cellReach, 0, cellReach);
+    const int step = itemHeight() + spacing;
+    const int columns = columnCount();
+    const int scroll = verticalScrollBar()->value();
+    const int firstLine = std::max(0, (exposed.top() + scroll - padding) / step);
+    const int lastLine = std::max(0, (exposed.bottom() + scroll - padding) / step);
+    const int last = std::min(count() - 1, (lastLine + 1) * columns - 1);
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const bool focused = hasFocus() && currentRow() >= 0;
+    for (int row = firstLine * columns; row <= last; ++row) {
+        option.rect = itemRect(row);
+        option.state.setFlag(QStyle::State_HasFocus, focused && row == currentRow());
+        itemDelegate()->paint(&painter, option, m_model->index(row));
+    }
     if (!m_readingRing && showsKeyboardFocus(*this)) {
         readRingColorsAgain();
     }

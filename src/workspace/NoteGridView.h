@@ -77,6 +77,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     void updateGeometries() override;
+    void verticalScrollbarValueChanged(int value) override;
 
 private:
     int itemHeight() const;

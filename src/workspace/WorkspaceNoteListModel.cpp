@@ -17,7 +17,8 @@ void WorkspaceNoteListModel::refresh()
     const WorkspaceNoteIndex::NoteRefs& notes = m_workspace.workspaceNoteList();
     const bool checkable = m_workspace.isSelectingNotes();
     if (notes == m_notes && checkable == m_checkable) {
-        if (!m_notes.empty()) {
+        // Only which notes are checked may have changed.
+        if (m_checkable && !m_notes.empty()) {
             emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
         }
         return;
