@@ -10,8 +10,8 @@
 
 namespace norvelle {
 
-NoteCellDelegate::NoteCellDelegate(const NoteGridView& view, WorkspaceNoteIndex& index)
-    : QStyledItemDelegate(const_cast<NoteGridView*>(&view))
+NoteCellDelegate::NoteCellDelegate(NoteGridView& view, WorkspaceNoteIndex& index)
+    : QStyledItemDelegate(&view)
     , m_view(view)
     , m_index(index)
 {

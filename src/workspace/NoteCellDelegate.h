@@ -17,7 +17,7 @@ class WorkspaceNoteIndex;
 class NoteCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    NoteCellDelegate(const NoteGridView& view, WorkspaceNoteIndex& index);
+    NoteCellDelegate(NoteGridView& view, WorkspaceNoteIndex& index);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
