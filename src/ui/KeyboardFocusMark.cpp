@@ -4,6 +4,7 @@
 #include "ui/RoundedPainting.h"
 #include "ui/SchemeColors.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -22,7 +23,7 @@ constexpr const char* radiusProperty = "norvelleFocusMarkRadius";
 constexpr const char* areaProperty = "norvelleFocusMarkArea";
 // Set on a window while its focus was last moved by the keyboard.
 constexpr const char* keyboardProperty = "norvelleKeyboardFocus";
-constexpr int ringWidth = 3;
+constexpr int ringWidth = focusRingWidth;
 constexpr double defaultRadius = 5;
 
 QRect ringAround(const QWidget& control, const QWidget& host)
@@ -91,15 +92,8 @@ protected:
         if (!m_control || m_reading) {
             return;
         }
-        const double radius = this->radius();
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        strokeRounded(painter, QRectF(rect()), radius, m_colors.outer, ringWidth);
-        if (m_colors.inner != m_colors.outer) {
-            const int outerWidth = ringWidth - focusRingInnerWidth;
-            strokeRounded(painter, QRectF(rect()).adjusted(outerWidth, outerWidth, -outerWidth, -outerWidth),
-                radius < 0 ? -1 : radius - outerWidth, m_colors.inner, focusRingInnerWidth);
-        }
+        paintFocusRing(painter, QRectF(rect()), radius(), m_colors);
         readAgain();
     }
 
@@ -149,16 +143,10 @@ private:
     FocusRingColors readColors()
     {
         QWidget* window = m_control->window();
-        const QRect ring(mapTo(window, QPoint(0, 0)), size());
-        const QRect area = ring.adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth).intersected(window->rect());
-        const QColor lookRing = SchemeColors(window->palette()).focusRing();
-        if (area.isEmpty()) {
-            return {lookRing, lookRing};
-        }
         m_reading = true;
-        const QImage shown = window->grab(area).toImage();
+        const FocusRingColors colors = readFocusRingColors(*window, QRect(mapTo(window, QPoint(0, 0)), size()), radius());
         m_reading = false;
-        return focusRingColors(lookRing, shown, ring.translated(-area.topLeft()), ringWidth, radius());
+        return colors;
     }
 
     QPointer<QWidget> m_control;
@@ -186,8 +174,10 @@ bool marksItsOwnLinks(const QWidget& widget)
 
 bool isMarkable(const QWidget& widget)
 {
+    // An item view rings its current item rather than itself.
     return widget.parentWidget() && !widget.isWindow() && !qobject_cast<const QTextEdit*>(&widget)
-        && !qobject_cast<const QPlainTextEdit*>(&widget) && !marksItsOwnLinks(widget);
+        && !qobject_cast<const QPlainTextEdit*>(&widget) && !marksItsOwnLinks(widget)
+        && (!qobject_cast<const QAbstractItemView*>(&widget) || widget.property(areaProperty).isValid());
 }
 
 class KeyboardFocusMarker : public QObject {
@@ -279,6 +269,30 @@ void markKeyboardFocus()
     }
 }
 
+FocusRingColors readFocusRingColors(QWidget& window, const QRect& ring, double radius)
+{
+    const QRect area = ring.adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth).intersected(window.rect());
+    const QColor lookRing = SchemeColors(window.palette()).focusRing();
+    if (area.isEmpty()) {
+        return {lookRing, lookRing};
+    }
+    const QImage shown = window.grab(area).toImage();
+    return focusRingColors(lookRing, shown, ring.translated(-area.topLeft()), ringWidth, radius);
+}
+
+void paintFocusRing(QPainter& painter, const QRectF& ring, double radius, const FocusRingColors& colors)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    strokeRounded(painter, ring, radius, colors.outer, ringWidth);
+    if (colors.inner != colors.outer) {
+        const int outerWidth = ringWidth - focusRingInnerWidth;
+        strokeRounded(painter, ring.adjusted(outerWidth, outerWidth, -outerWidth, -outerWidth),
+            radius < 0 ? -1 : radius - outerWidth, colors.inner, focusRingInnerWidth);
+    }
+    painter.restore();
+}
+
 bool showsKeyboardFocus(const QWidget& control)
 {
     return control.hasFocus() && control.window()->property(keyboardProperty).toBool();
@@ -286,7 +300,7 @@ bool showsKeyboardFocus(const QWidget& control)
 
 void setFocusMarkArea(QWidget& control, const QRect& area)
 {
-    if (control.property(areaProperty).toRect() != area) {
+    if (control.property(areaProperty) != QVariant(area)) {
         control.setProperty(areaProperty, area);
     }
 }

@@ -1,18 +1,21 @@
 #include "workspace/NoteGridView.h"
 
 #include "core/SearchText.h"
-#include "ui/CurrentItemMark.h"
+#include "ui/KeyboardFocusMark.h"
 #include "workspace/NoteActions.h"
 #include "workspace/NoteCard.h"
+#include "workspace/NoteCellDelegate.h"
 #include "workspace/NoteRow.h"
+#include "workspace/WorkspaceNoteListModel.h"
 #include "workspace/WorkspaceView.h"
 
-#include <QFocusEvent>
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -21,100 +24,102 @@
 
 namespace norvelle {
 
+namespace {
+
+// How far a hovered card lifts, and the ring reaches, beyond a cell.
+constexpr int cellReach = 4;
+// Room kept between the ring of a note partly in sight and the edges of the sight.
+constexpr int ringRoom = 5;
+
+} // namespace
+
 NoteGridView::NoteGridView(WorkspaceView& workspace, QWidget* parent)
-    : QAbstractScrollArea(parent)
+    : QListView(parent)
     , m_workspace(workspace)
-    , m_currentMark(new CurrentItemMark(*viewport()))
+    , m_model(new WorkspaceNoteListModel(workspace, this))
 {
     setFrameShape(QFrame::NoFrame);
     setAccessibleName(QStringLiteral("Notes"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setMouseTracking(true);
+    setVerticalScrollMode(ScrollPerPixel);
+    setHorizontalScrollMode(ScrollPerPixel);
+    setUniformItemSizes(true);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(24);
-    // The mark is the notes' Tab stop, there while a note is listed.
-    setFocusPolicy(Qt::NoFocus);
-    m_currentMark->setOnKeyboardArrival([this] { scrollIntoSight(m_current); });
-    connect(&workspace.index(), &WorkspaceNoteIndex::notesChanged, this, [this] { m_cardLayouts.clear(); });
+    setItemDelegate(new NoteCellDelegate(*this, workspace.index()));
+    setModel(m_model);
+    connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        // As a double click, which in bulk mode is two clicks that undo each other.
+        if (!m_workspace.isSelectingNotes()) {
+            openSticky(index.row());
+        }
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_workspace.isSelectingNotes()) {
+            m_workspace.toggleNoteSelection(noteAt(index.row()));
+        }
+    });
     refresh();
-    exposeAccessibleItems(*this);
 }
 
 void NoteGridView::refresh()
 {
-    m_notes = m_workspace.workspaceNoteList();
     m_grid = m_workspace.viewModeGrid();
-    m_hovered = std::min(m_hovered, count() - 1);
-    updateScrollRange();
     // Another list starts at its top, not where the last one was left: another section or
     // folder, and the matches of a new search or a new order, whose first notes come first.
     const std::tuple shown {m_workspace.selection(), m_workspace.selectedFolderSlug(),
         SearchText::query(m_workspace.searchQuery()), m_workspace.sortMode()};
     const bool anotherList = shown != m_shownList;
-    if (anotherList) {
-        m_shownList = shown;
-        verticalScrollBar()->setValue(0);
+    m_shownList = shown;
+    const int scrolled = anotherList ? 0 : verticalScrollBar()->value();
+    {
+        const QScopedValueRollback following(m_following, true);
+        m_model->refresh();
+        m_hovered = std::min(m_hovered, count() - 1);
+        placeLattice();
+        followCurrentNote(anotherList);
     }
-    followCurrentNote(anotherList);
+    updateGeometries();
+    verticalScrollBar()->setValue(scrolled);
     revealPendingNote();
     viewport()->update();
-    announceAccessibleItems(*this);
 }
 
 void NoteGridView::followCurrentNote(bool anotherList)
 {
-    if (anotherList) {
-        m_current = 0;
-    } else if (m_current < 0 || m_current >= count() || m_notes[size_t(m_current)]->identity() != m_currentId) {
-        const auto same = std::find_if(m_notes.begin(), m_notes.end(),
-            [&](const WorkspaceNoteEntry* note) { return note->identity() == m_currentId; });
-        if (same != m_notes.end()) {
-            m_current = int(same - m_notes.begin());
-        }
+    int row = anotherList ? 0 : m_model->rowOf(m_currentId);
+    if (row < 0) {
+        row = m_lastCurrentRow;
     }
-    m_current = count() == 0 ? -1 : std::clamp(m_current, 0, count() - 1);
-    m_currentId = m_current < 0 ? QString() : m_notes[size_t(m_current)]->identity();
-    placeCurrentMark();
+    row = count() == 0 ? -1 : std::clamp(row, 0, count() - 1);
+    if (row < 0) {
+        m_currentId.clear();
+        m_lastCurrentRow = -1;
+        return;
+    }
+    selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+int NoteGridView::count() const
+{
+    return m_model->rowCount();
+}
+
+const WorkspaceNoteEntry& NoteGridView::noteAt(int row) const
+{
+    return m_model->note(row);
+}
+
+int NoteGridView::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
 }
 
 const WorkspaceNoteEntry* NoteGridView::currentNote() const
 {
-    return m_current < 0 ? nullptr : m_notes[size_t(m_current)];
-}
-
-void NoteGridView::setCurrent(int index)
-{
-    if (index < 0 || index >= count()) {
-        return;
-    }
-    const bool moved = index != m_current;
-    m_current = index;
-    m_currentId = m_notes[size_t(index)]->identity();
-    placeCurrentMark();
-    if (moved) {
-        announceAccessibleCurrentItem(*this, index);
-    }
-}
-
-void NoteGridView::placeCurrentMark()
-{
-    m_currentMark->place(m_current < 0 ? QRect() : itemRect(m_current), viewport()->rect(),
-        m_grid ? NoteCard::cornerRadius : NoteRow::cornerRadius);
-}
-
-QString NoteGridView::accessibleItemName(int index) const
-{
-    return m_notes[size_t(index)]->displayTitle;
-}
-
-QRect NoteGridView::accessibleItemRect(int index) const
-{
-    return itemRect(index).translated(viewport()->pos());
-}
-
-bool NoteGridView::accessibleItemsHaveFocus() const
-{
-    return m_currentMark->hasFocus();
+    return currentRow() < 0 ? nullptr : &noteAt(currentRow());
 }
 
 bool NoteGridView::focusFirstNote()
@@ -122,81 +127,63 @@ bool NoteGridView::focusFirstNote()
     if (count() == 0) {
         return false;
     }
-    setCurrent(0);
+    setCurrentIndex(m_model->index(0));
     scrollIntoSight(0);
-    m_currentMark->setFocus(Qt::TabFocusReason);
+    setFocus(Qt::TabFocusReason);
     return true;
 }
 
-int NoteGridView::currentAfter(int key) const
+void NoteGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    const int columns = columnCount();
-    const int last = count() - 1;
-    switch (key) {
-    case Qt::Key_Left:
-        return m_grid ? std::max(0, m_current - 1) : m_current;
-    case Qt::Key_Right:
-        return m_grid ? std::min(last, m_current + 1) : m_current;
-    case Qt::Key_Up:
-        return m_current >= columns ? m_current - columns : m_current;
-    case Qt::Key_Down:
-        // Onto the last note when the row below ends before this column.
-        return m_current / columns < last / columns ? std::min(last, m_current + columns) : m_current;
-    case Qt::Key_Home:
-        return 0;
-    case Qt::Key_End:
-        return last;
-    default:
-        return m_current;
+    QListView::currentChanged(current, previous);
+    m_lastCurrentRow = current.isValid() ? current.row() : -1;
+    m_currentId = current.isValid() ? noteAt(current.row()).identity() : QString();
+    if (previous.isValid() && previous.row() < count()) {
+        updateCell(previous.row());
     }
+    updateCell(m_lastCurrentRow);
+}
+
+void NoteGridView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    // A click has just made the note under it current, in sight already.
+    if (event->reason() != Qt::MouseFocusReason) {
+        scrollIntoSight(currentRow());
+    }
+    updateCell(currentRow());
+    // After the list's own focus news, which says nothing of the note: a screen reader reads the last.
+    QTimer::singleShot(0, this, [this] {
+        if (QAccessible::isActive() && hasFocus() && currentRow() >= 0) {
+            QAccessibleEvent focused(this, QAccessible::Focus);
+            focused.setChild(currentRow());
+            QAccessible::updateAccessibility(&focused);
+        }
+    });
+}
+
+void NoteGridView::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    updateCell(currentRow());
 }
 
 void NoteGridView::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    if (m_current < 0 || !CurrentItemMark::isItemKey(*event)) {
-        QAbstractScrollArea::keyPressEvent(event);
+    // Shift+F10 opens the current note's menu, as the menu key does.
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        if (currentRow() >= 0) {
+            openCurrentNoteMenu();
+        }
+        event->accept();
         return;
     }
-    // The note a key acts on is in sight when it does, also after Page Down or the wheel.
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        setCurrent(currentAfter(key));
-        scrollIntoSight(m_current);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        scrollIntoSight(m_current);
-        // As a double click, which in selection mode is two clicks that undo each other.
-        if (!m_workspace.isSelectingNotes()) {
-            openSticky(m_current);
-        }
-        break;
-    case Qt::Key_Space:
-        scrollIntoSight(m_current);
-        if (m_workspace.isSelectingNotes()) {
-            m_workspace.toggleNoteSelection(*m_notes[size_t(m_current)]);
-        }
-        break;
-    case Qt::Key_F10:
-        openCurrentNoteMenu();
-        break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
+    // An item view copies the current item's name, which the clipboard history would then keep.
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
         return;
     }
-    event->accept();
-}
-
-void NoteGridView::scrollContentsBy(int dx, int dy)
-{
-    QAbstractScrollArea::scrollContentsBy(dx, dy);
-    placeCurrentMark();
+    QListView::keyPressEvent(event);
 }
 
 void NoteGridView::revealPendingNote()
@@ -205,20 +192,27 @@ void NoteGridView::revealPendingNote()
     if (!id) {
         return;
     }
-    const auto found = std::find_if(m_notes.begin(), m_notes.end(), [&](const WorkspaceNoteEntry* note) { return note->id == *id; });
-    if (found == m_notes.end()) {
+    const int row = m_model->rowOf(*id);
+    if (row < 0) {
         return;
     }
     m_workspace.forgetNoteToReveal();
-    scrollIntoSight(int(found - m_notes.begin()));
+    scrollIntoSight(row);
 }
 
-void NoteGridView::scrollIntoSight(int index)
+void NoteGridView::scrollTo(const QModelIndex& index, ScrollHint)
 {
-    if (index < 0) {
+    if (!m_following && index.isValid()) {
+        scrollIntoSight(index.row());
+    }
+}
+
+void NoteGridView::scrollIntoSight(int row)
+{
+    if (row < 0 || row >= count()) {
         return;
     }
-    const QRect cell = itemRect(index);
+    const QRect cell = itemRect(row);
     QScrollBar& scroll = *verticalScrollBar();
     if (cell.top() < 0) {
         scroll.setValue(scroll.value() + cell.top() - padding);
@@ -241,53 +235,152 @@ int NoteGridView::itemHeight() const
     return m_grid ? int(NoteCard::minimumHeight) : int(NoteRow::height);
 }
 
+QSize NoteGridView::cellSize() const
+{
+    const int columns = columnCount();
+    return {(viewport()->width() - 2 * padding - (columns - 1) * spacing) / columns, itemHeight()};
+}
+
 int NoteGridView::contentHeight() const
 {
     const int rows = (count() + columnCount() - 1) / columnCount();
     return rows == 0 ? 0 : 2 * padding + rows * itemHeight() + (rows - 1) * spacing;
 }
 
-void NoteGridView::updateScrollRange()
+void NoteGridView::placeLattice()
 {
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
+    // The arrows walk Qt's own lattice of cells: for the grid, laid out left to right and
+    // wrapped where the next cell would reach its layout's edge, an edge that may leave out the
+    // scroll bar, so cells half a column wider than the view's share wrap after `columns` either
+    // way; for the list, a column. The cards themselves are where visualRect() puts them.
+    const Flow flow = m_grid ? LeftToRight : TopToBottom;
+    const int width = m_grid ? viewport()->width() * 2 / (2 * columnCount() + 1) : cellSize().width();
+    const QSize lattice(std::max(1, width), itemHeight() + spacing);
+    if (this->flow() != flow) {
+        setFlow(flow);
+        setWrapping(m_grid);
+    }
+    if (gridSize() != lattice) {
+        setGridSize(lattice);
+    }
 }
 
-QRect NoteGridView::itemRect(int index) const
+void NoteGridView::updateGeometries()
+{
+    QListView::updateGeometries();
+    QScrollBar& scroll = *verticalScrollBar();
+    scroll.setSingleStep(24);
+    scroll.setPageStep(viewport()->height());
+    scroll.setRange(0, std::max(0, contentHeight() - viewport()->height()));
+    horizontalScrollBar()->setRange(0, 0);
+}
+
+void NoteGridView::verticalScrollbarValueChanged(int)
+{
+    // Every note is listed already, and the hovered note follows the pointer's own moves: a
+    // scrolled frame asks nothing of the display server, where the item view would ask where the
+    // pointer is.
+}
+
+QRect NoteGridView::itemRect(int row) const
 {
     const int columns = columnCount();
-    const int width = (viewport()->width() - 2 * padding - (columns - 1) * spacing) / columns;
-    const int row = index / columns;
-    const int column = index % columns;
-    return QRect(padding + column * (width + spacing), padding + row * (itemHeight() + spacing) - verticalScrollBar()->value(),
-        width, itemHeight());
+    const QSize size = cellSize();
+    const int line = row / columns;
+    const int column = row % columns;
+    return QRect(padding + column * (size.width() + spacing),
+        padding + line * (size.height() + spacing) - verticalScrollBar()->value(), size.width(), size.height());
 }
 
-int NoteGridView::indexAt(QPoint position) const
+QRect NoteGridView::visualRect(const QModelIndex& index) const
+{
+    // A hidden list shows no note, which is how a screen reader learns that none is showing.
+    return isVisible() && index.isValid() && index.row() < count() ? itemRect(index.row()) : QRect();
+}
+
+int NoteGridView::rowAt(QPoint position) const
 {
     const int y = position.y() + verticalScrollBar()->value() - padding;
     if (y < 0 || count() == 0) {
         return -1;
     }
-    const int row = y / (itemHeight() + spacing);
+    const int line = y / (itemHeight() + spacing);
     const int columns = columnCount();
     for (int column = 0; column < columns; ++column) {
-        const int index = row * columns + column;
-        if (index < count() && itemRect(index).contains(position)) {
-            return index;
+        const int row = line * columns + column;
+        if (row < count() && itemRect(row).contains(position)) {
+            return row;
         }
     }
     return -1;
 }
 
-NoteCellState NoteGridView::cellState(int index) const
+QModelIndex NoteGridView::indexAt(const QPoint& point) const
+{
+    const int row = rowAt(point);
+    return row < 0 ? QModelIndex() : m_model->index(row);
+}
+
+void NoteGridView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    // One note at a time: the one under the pointer.
+    const QModelIndex index = indexAt(rect.bottomRight());
+    selectionModel()->select(index.isValid() ? QItemSelection(index, index) : QItemSelection(), command);
+}
+
+NoteCellState NoteGridView::cellState(int row) const
 {
     const bool bulk = m_workspace.isSelectingNotes();
     return NoteCellState {.showsTrash = m_workspace.selection() == MainSection::trash,
         .bulkMode = bulk,
-        .selected = bulk && index >= 0 && m_workspace.isNoteSelected(*m_notes[size_t(index)]),
-        .hovered = index == m_hovered,
+        .selected = bulk && row >= 0 && m_workspace.isNoteSelected(noteAt(row)),
+        .hovered = row == m_hovered,
         .palette = palette()};
+}
+
+QRect NoteGridView::focusRingRect(const QRect& cell) const
+{
+    const QRect sight = viewport()->rect();
+    const int lowest = sight.top() + ringRoom;
+    const int highest = std::max(lowest, sight.y() + sight.height() - ringRoom);
+    const QRect mark(QPoint(cell.left(), std::clamp(cell.top(), lowest, highest)),
+        QPoint(cell.right(), std::clamp(cell.bottom(), lowest, highest)));
+    return mark.adjusted(-focusRingWidth, -focusRingWidth, focusRingWidth, focusRingWidth).intersected(sight);
+}
+
+std::optional<FocusRingColors> NoteGridView::focusRingColors() const
+{
+    if (m_readingRing || !showsKeyboardFocus(*this)) {
+        return std::nullopt;
+    }
+    return m_ringColors;
+}
+
+void NoteGridView::readRingColorsAgain()
+{
+    if (m_ringReadPending) {
+        return;
+    }
+    m_ringReadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_ringReadPending = false;
+        const int row = currentRow();
+        if (row < 0 || !showsKeyboardFocus(*this)) {
+            return;
+        }
+        const QRect ring = focusRingRect(itemRect(row));
+        const double radius = (m_grid ? NoteCard::cornerRadius : NoteRow::cornerRadius) + focusRingWidth;
+        QWidget& shown = *window();
+        std::optional<FocusRingColors> colors;
+        {
+            const QScopedValueRollback reading(m_readingRing, true);
+            colors = readFocusRingColors(shown, QRect(viewport()->mapTo(&shown, ring.topLeft()), ring.size()), radius);
+        }
+        if (colors != m_ringColors) {
+            m_ringColors = colors;
+            updateCell(row);
+        }
+    });
 }
 
 void NoteGridView::paintEvent(QPaintEvent* event)
@@ -297,126 +390,80 @@ void NoteGridView::paintEvent(QPaintEvent* event)
         m_wordsRequested = true;
         QTimer::singleShot(50, &m_workspace.index(), &WorkspaceNoteIndex::loadAllWords);
     }
-    QPainter painter(viewport());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRect exposed = event->rect();
+    // The cells in sight, with the room a lifted card and the ring take, each drawn by the delegate.
+    const QRect exposed = event->rect().adjusted(0, -cellReach, 0, cellReach);
     const int step = itemHeight() + spacing;
     const int columns = columnCount();
     const int scroll = verticalScrollBar()->value();
-    const int firstRow = std::max(0, (exposed.top() + scroll - padding) / step);
-    const int lastRow = std::max(0, (exposed.bottom() + scroll - padding) / step);
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const int index = row * columns + column;
-            if (index >= count()) {
-                return;
-            }
-            const QRect rect = itemRect(index);
-            const WorkspaceNoteEntry& note = *m_notes[size_t(index)];
-            if (m_grid) {
-                const NoteCellState state = cellState(index);
-                NoteCard::paint(painter, rect, note, cardLayout(note, rect.width(), state.bulkMode), state);
-            } else {
-                NoteRow::paint(painter, rect, note, m_workspace.index().previewLine(note), cellState(index));
-            }
-        }
+    const int firstLine = std::max(0, (exposed.top() + scroll - padding) / step);
+    const int lastLine = std::max(0, (exposed.bottom() + scroll - padding) / step);
+    const int last = std::min(count() - 1, (lastLine + 1) * columns - 1);
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const bool focused = hasFocus() && currentRow() >= 0;
+    for (int row = firstLine * columns; row <= last; ++row) {
+        option.rect = itemRect(row);
+        option.state.setFlag(QStyle::State_HasFocus, focused && row == currentRow());
+        itemDelegate()->paint(&painter, option, m_model->index(row));
     }
-}
-
-const NoteCard::Layout& NoteGridView::cardLayout(const WorkspaceNoteEntry& note, qreal width, bool bulkMode)
-{
-    NoteCard::Layout* layout = m_cardLayouts.object(&note);
-    if (!layout || layout->cardWidth != width || layout->bulkMode != bulkMode) {
-        layout = new NoteCard::Layout(note, m_workspace.index().previewLine(note), width, bulkMode);
-        m_cardLayouts.insert(&note, layout);
+    if (!m_readingRing && showsKeyboardFocus(*this)) {
+        readRingColorsAgain();
     }
-    return *layout;
 }
 
 void NoteGridView::resizeEvent(QResizeEvent* event)
 {
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollRange();
-    placeCurrentMark();
+    QListView::resizeEvent(event);
+    placeLattice();
+    updateGeometries();
 }
 
-void NoteGridView::setHovered(int index)
+void NoteGridView::updateCell(int row)
 {
-    if (index == m_hovered) {
+    if (row >= 0 && row < count()) {
+        viewport()->update(itemRect(row).adjusted(-cellReach, -cellReach, cellReach, cellReach));
+    }
+}
+
+void NoteGridView::setHovered(int row)
+{
+    if (row == m_hovered) {
         return;
     }
-    // A hovered card is drawn 3 points higher: repaint a little above it too.
-    for (const int changed : {m_hovered, index}) {
-        if (changed >= 0 && changed < count()) {
-            viewport()->update(itemRect(changed).adjusted(0, -4, 0, 0));
-        }
-    }
-    m_hovered = index;
+    const int was = m_hovered;
+    m_hovered = row;
+    updateCell(was);
+    updateCell(row);
 }
 
 void NoteGridView::mouseMoveEvent(QMouseEvent* event)
 {
-    setHovered(indexAt(event->position().toPoint()));
-    QAbstractScrollArea::mouseMoveEvent(event);
+    setHovered(rowAt(event->position().toPoint()));
+    QListView::mouseMoveEvent(event);
 }
 
 void NoteGridView::leaveEvent(QEvent* event)
 {
     setHovered(-1);
-    QAbstractScrollArea::leaveEvent(event);
+    QListView::leaveEvent(event);
 }
 
-void NoteGridView::mousePressEvent(QMouseEvent* event)
+void NoteGridView::openSticky(int row)
 {
-    const int index = indexAt(event->position().toPoint());
-    m_pressed = event->button() == Qt::LeftButton ? index : -1;
-    setCurrent(index);
-    if (m_currentMark->isVisible()) {
-        m_currentMark->setFocus(Qt::MouseFocusReason);
-    }
-    QAbstractScrollArea::mousePressEvent(event);
-}
-
-void NoteGridView::mouseReleaseEvent(QMouseEvent* event)
-{
-    const int index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index >= 0 && index == m_pressed && m_workspace.isSelectingNotes()) {
-        m_workspace.toggleNoteSelection(*m_notes[size_t(index)]);
-    }
-    m_pressed = -1;
-    QAbstractScrollArea::mouseReleaseEvent(event);
-}
-
-void NoteGridView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    const int index = indexAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || index < 0) {
-        return;
-    }
-    if (m_workspace.isSelectingNotes()) {
-        // The second press of a double click is one more click in bulk mode.
-        m_pressed = index;
-        return;
-    }
-    openSticky(index);
-}
-
-void NoteGridView::openSticky(int index)
-{
-    if (const std::shared_ptr<StickyNote> note = m_workspace.index().note(*m_notes[size_t(index)])) {
+    if (const std::shared_ptr<StickyNote> note = m_workspace.index().note(noteAt(row))) {
         NoteActions::openSticky(*note);
     }
 }
 
-std::unique_ptr<QMenu> NoteGridView::contextMenu(int index)
+std::unique_ptr<QMenu> NoteGridView::contextMenu(int row)
 {
     auto menu = std::make_unique<QMenu>(this);
-    if (index < 0 || index >= count()) {
+    if (row < 0 || row >= count()) {
         return menu;
     }
-    if (std::shared_ptr<StickyNote> note = m_workspace.index().note(*m_notes[size_t(index)])) {
-        NoteActions::fillContextMenu(*menu, std::move(note), cellState(index), m_grid, this);
+    if (std::shared_ptr<StickyNote> note = m_workspace.index().note(noteAt(row))) {
+        NoteActions::fillContextMenu(*menu, std::move(note), cellState(row), m_grid, this);
     }
     return menu;
 }
@@ -424,8 +471,8 @@ std::unique_ptr<QMenu> NoteGridView::contextMenu(int index)
 void NoteGridView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (event->reason() == QContextMenuEvent::Mouse) {
-        openContextMenu(indexAt(event->pos()), event->globalPos());
-    } else if (m_current >= 0) {
+        openContextMenu(rowAt(event->pos()), event->globalPos());
+    } else if (currentRow() >= 0) {
         openCurrentNoteMenu();
     }
 }
@@ -433,16 +480,16 @@ void NoteGridView::contextMenuEvent(QContextMenuEvent* event)
 void NoteGridView::openCurrentNoteMenu()
 {
     // The menu keys: the current note's menu, at that note.
-    scrollIntoSight(m_current);
-    openContextMenu(m_current, viewport()->mapToGlobal(itemRect(m_current).center()));
+    scrollIntoSight(currentRow());
+    openContextMenu(currentRow(), viewport()->mapToGlobal(itemRect(currentRow()).center()));
 }
 
-void NoteGridView::openContextMenu(int index, QPoint globalPosition)
+void NoteGridView::openContextMenu(int row, QPoint globalPosition)
 {
-    if (index < 0) {
+    if (row < 0) {
         return;
     }
-    std::unique_ptr<QMenu> menu = contextMenu(index);
+    std::unique_ptr<QMenu> menu = contextMenu(row);
     if (menu->isEmpty()) {
         return;
     }
@@ -455,15 +502,15 @@ bool NoteGridView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const int index = indexAt(help->pos());
-        if (index >= 0) {
-            QToolTip::showText(help->globalPos(), NoteCard::toolTip(cellState(index)), viewport(), itemRect(index));
+        const int row = rowAt(help->pos());
+        if (row >= 0) {
+            QToolTip::showText(help->globalPos(), NoteCard::toolTip(cellState(row)), viewport(), itemRect(row));
         } else {
             QToolTip::hideText();
         }
         return true;
     }
-    return QAbstractScrollArea::viewportEvent(event);
+    return QListView::viewportEvent(event);
 }
 
 } // namespace norvelle

@@ -1,32 +1,31 @@
 #pragma once
 
-#include "ui/AccessibleItemList.h"
+#include "ui/FocusRingColors.h"
 #include "workspace/MainSection.h"
-#include "workspace/NoteCard.h"
 #include "workspace/NoteCellState.h"
-#include "workspace/WorkspaceNoteIndex.h"
 #include "workspace/WorkspaceSortMode.h"
 
-#include <QAbstractScrollArea>
-#include <QCache>
+#include <QListView>
 
 #include <memory>
+#include <optional>
 #include <tuple>
 
 class QMenu;
 
 namespace norvelle {
 
-class CurrentItemMark;
+class WorkspaceNoteEntry;
+class WorkspaceNoteListModel;
 class WorkspaceView;
 
 // The notes of the detail column as a grid of cards (adaptive columns at least 200 points
-// wide, 10 apart, 14 of padding) or a list of rows, drawn in one scrolling view: only the
-// cells in sight are painted, from the notes' ready values, so ten thousand notes scroll as
-// smoothly as ten. The notes are one Tab stop: the arrows walk the current note through the
-// cells, Home and End take it to the first and last note, Return opens it, Space selects it in
-// selection mode and the menu keys open its menu.
-class NoteGridView : public QAbstractScrollArea, public AccessibleItemList {
+// wide, 10 apart, 14 of padding) or a list of rows, over the workspace's list as a model: only
+// the cells in sight are painted, from the notes' ready values, so ten thousand notes scroll as
+// smoothly as ten. The notes are one Tab stop whose keys, current note and selection are the
+// item view's: Return opens the current note, Space checks it in bulk mode, the menu keys open
+// its menu.
+class NoteGridView : public QListView {
     Q_OBJECT
 public:
     static constexpr int padding = 14;
@@ -37,76 +36,84 @@ public:
     // Follows the workspace: its list, grid or list mode, bulk mode and Trash.
     void refresh();
 
-    int count() const { return int(m_notes.size()); }
+    int count() const;
+    bool isGrid() const { return m_grid; }
     int columnCount() const;
-    // The cell of note `index` in viewport coordinates.
-    QRect itemRect(int index) const;
-    int indexAt(QPoint viewportPosition) const;
-    NoteCellState cellState(int index) const;
-    // The context menu of note `index` (empty in bulk mode).
-    std::unique_ptr<QMenu> contextMenu(int index);
+    // The cell of note `row` in viewport coordinates.
+    QRect itemRect(int row) const;
+    QSize cellSize() const;
+    // The note under a point of the viewport; -1 for none.
+    int rowAt(QPoint viewportPosition) const;
+    const WorkspaceNoteEntry& noteAt(int row) const;
+    NoteCellState cellState(int row) const;
+    // The context menu of note `row` (empty in bulk mode).
+    std::unique_ptr<QMenu> contextMenu(int row);
 
     // The note the keyboard is on; -1 and null while the list is empty.
-    int currentIndex() const { return m_current; }
+    int currentRow() const;
     const WorkspaceNoteEntry* currentNote() const;
     // The keyboard on the first note shown; false when there is none.
     bool focusFirstNote();
 
-    int accessibleItemCount() const override { return count(); }
-    QString accessibleItemName(int index) const override;
-    QRect accessibleItemRect(int index) const override;
-    int accessibleCurrentItem() const override { return m_current; }
-    bool accessibleItemSelected(int index) const override { return cellState(index).selected; }
-    bool accessibleItemsHaveFocus() const override;
+    // The ring around the current note, in viewport coordinates, kept within sight; its colours
+    // while the keyboard put the focus here.
+    QRect focusRingRect(const QRect& cell) const;
+    std::optional<FocusRingColors> focusRingColors() const;
+
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    void updateGeometries() override;
+    void verticalScrollbarValueChanged(int value) override;
 
 private:
     int itemHeight() const;
-    const NoteCard::Layout& cardLayout(const WorkspaceNoteEntry& note, qreal width, bool bulkMode);
     int contentHeight() const;
-    void updateScrollRange();
-    void setHovered(int index);
+    // Lays Qt's own lattice of cells out in as many columns as the cards take.
+    void placeLattice();
+    void setHovered(int row);
+    // Repaints a cell with the room its lift and its ring take around it.
+    void updateCell(int row);
     // Scrolls the note the workspace asks to reveal into sight once the list holds it.
     void revealPendingNote();
-    void scrollIntoSight(int index);
+    void scrollIntoSight(int row);
     // The same note stays current while it is listed, else the one now in its place; another
     // list starts at its first note.
     void followCurrentNote(bool anotherList);
-    void setCurrent(int index);
-    // Where an arrow key, Home or End takes the current note.
-    int currentAfter(int key) const;
-    void placeCurrentMark();
-    void openContextMenu(int index, QPoint globalPosition);
+    // Once the event loop has drawn what is pending, the ring's colours against what it rings.
+    void readRingColorsAgain();
+    void openContextMenu(int row, QPoint globalPosition);
     void openCurrentNoteMenu();
-    void openSticky(int index);
+    void openSticky(int row);
 
     WorkspaceView& m_workspace;
-    WorkspaceNoteIndex::NoteRefs m_notes;
+    WorkspaceNoteListModel* m_model;
     // The section, folder, search and order of the list shown.
     std::tuple<MainSection, QString, QString, WorkspaceSortMode> m_shownList;
     bool m_grid = true;
     int m_hovered = -1;
-    int m_pressed = -1;
-    int m_current = -1;
+    int m_lastCurrentRow = -1;
     QString m_currentId;
-    // Holds the keyboard focus over the current note, so that the program's focus ring marks it.
-    CurrentItemMark* m_currentMark;
+    // While the list is replaced, the current note follows without scrolling.
+    bool m_following = false;
     bool m_wordsRequested = false;
-    // The cards' layouts, so that a scrolled frame or a narrowed search only draws. Keyed by
-    // entry, which lives until the notes change.
-    QCache<const WorkspaceNoteEntry*, NoteCard::Layout> m_cardLayouts {512};
+    // Read once the ring shows, against what it rings.
+    std::optional<FocusRingColors> m_ringColors;
+    bool m_readingRing = false;
+    bool m_ringReadPending = false;
 };
 
 } // namespace norvelle

@@ -548,8 +548,8 @@ TEST_F(WorkspaceDetailTest, GridAdaptsItsColumnsAndOnlyPaintsWhatIsInSight)
     EXPECT_GE(first.width(), 200);
     EXPECT_EQ(first.topLeft(), QPoint(14, 14));
     EXPECT_EQ(grid().itemRect(1).left(), first.right() + 1 + 10);
-    EXPECT_EQ(grid().indexAt(first.center()), 0);
-    EXPECT_EQ(grid().indexAt(first.bottomLeft() + QPoint(0, 5)), -1) << "the gap between rows";
+    EXPECT_EQ(grid().rowAt(first.center()), 0);
+    EXPECT_EQ(grid().rowAt(first.bottomLeft() + QPoint(0, 5)), -1) << "the gap between rows";
     view().setViewModeGrid(false);
     EXPECT_EQ(grid().columnCount(), 1);
     EXPECT_EQ(grid().itemRect(1).top() - grid().itemRect(0).top(), 44 + 10);

@@ -122,10 +122,11 @@ protected:
     // next `count` controls or items.
     std::string focusedAfter(const std::function<void()>& act, int count)
     {
-        return QString::fromUtf8(followAfter({QStringLiteral("--follow-focused"), QString::number(count)}, act))
-            .trimmed()
-            .replace('\n', QStringLiteral(" | "))
-            .toStdString();
+        QStringList heard;
+        for (const QString& line : followItemsAfter(act, count)) {
+            heard << line.section('\t', 0, 1);
+        }
+        return heard.join(QStringLiteral(" | ")).toStdString();
     }
 
     // What the reader hears announced once `act` has run: the words of the alert that showed.
@@ -145,6 +146,44 @@ protected:
         act();
         reader.waitForFinished(waitMs);
         return reader.readAllStandardOutput();
+    }
+
+    // The objects that took the focus, as the reader heard of them once `act` has run, until it
+    // heard `count`: "role, name, 2 of 3".
+    QStringList focusNewsAfter(const std::function<void()>& act, int count)
+    {
+        QStringList heard;
+        for (const QString& line : followItemsAfter(act, count)) {
+            // The states are read when the news arrives, by when the keyboard may have moved on.
+            heard << line.split('\t').mid(0, 3).join(QStringLiteral(", "));
+        }
+        return heard;
+    }
+
+    // The reader's lines for the next `count` objects that took the focus once `act` has run:
+    // "role<TAB>name<TAB>2 of 3<TAB>states".
+    QStringList followItemsAfter(const std::function<void()>& act, int count)
+    {
+        return QString::fromUtf8(followAfter({QStringLiteral("--follow-items"), QString::number(count)}, act))
+            .split('\n', Qt::SkipEmptyParts);
+    }
+
+    // The workspace's three notes as rows, listed, with the keyboard on the first as Down from the
+    // search field takes it there.
+    void openNotesAsRows()
+    {
+        {
+            PersistenceController store;
+            addNote(store.viewContext(), QStringLiteral("Groceries"), 1);
+            addNote(store.viewContext(), QStringLiteral("Trip plans"), 2);
+            addNote(store.viewContext(), QStringLiteral("Reading list"), 3);
+            ASSERT_FALSE(store.viewContext().save().has_value());
+        }
+        start();
+        pressUntilRead("super+shift+k", [](const QList<Accessible>& found) { return listItems(found).contains("Groceries"); });
+        read(QStringLiteral("List"));
+        // The news of the search field, then of the notes.
+        focusNewsAfter([] { test::xdotool({"key", "ctrl+f", "Down"}); }, 2);
     }
 
     // The text of each of the program's editable fields, one a line.
@@ -214,17 +253,20 @@ protected:
         return found;
     }
 
-    // The names of the list items showing, in order.
-    static QStringList listItems(const QList<Accessible>& found)
+    // The names of the objects of `role` in `state`, in order.
+    static QStringList namesIn(const QList<Accessible>& found, const QString& role, const QString& state)
     {
         QStringList names;
         for (const Accessible& accessible : found) {
-            if (accessible.role == "list item" && accessible.states.contains("showing")) {
+            if (accessible.role == role && accessible.states.contains(state)) {
                 names << accessible.name;
             }
         }
         return names;
     }
+
+    // The names of the list items showing, in order.
+    static QStringList listItems(const QList<Accessible>& found) { return namesIn(found, "list item", "showing"); }
 
     // The push buttons and radio buttons showing.
     static QList<Accessible> showingButtons(const QList<Accessible>& found)
@@ -355,7 +397,7 @@ TEST_F(ScreenReaderX11Test, TheWorkspaceAndTheClipStripNameEveryButtonAndListThe
     // The first note is the current one, the one the keyboard starts on.
     for (const Accessible& item : workspace) {
         if (item.role == "list item") {
-            EXPECT_EQ(item.states.contains("active"), item.name == "Reading list") << item.name.toStdString();
+            EXPECT_EQ(item.states.contains("selected"), item.name == "Reading list") << item.name.toStdString();
         }
     }
 
@@ -427,6 +469,51 @@ TEST_F(ScreenReaderX11Test, HomeAndEndWalkTheClipCardsAndADeletedClipIsAnnounced
         << listItems(history).join(", ").toStdString();
     EXPECT_TRUE(statesOf(history, "list item", "second copied").contains("focused"))
         << statesOf(history, "list item", "second copied").join(",").toStdString();
+}
+
+TEST_F(ScreenReaderX11Test, TheArrowsHomeAndEndOnTheNotesTellTheReaderEachNoteAndItsPlace)
+{
+    openNotesAsRows();
+    const QStringList heard = focusNewsAfter([] { test::xdotool({"key", "Down", "Down", "Up", "End", "Home"}); }, 5);
+    EXPECT_EQ(heard,
+        QStringList({"list item, Trip plans, 2 of 3", "list item, Groceries, 3 of 3", "list item, Trip plans, 2 of 3",
+            "list item, Groceries, 3 of 3", "list item, Reading list, 1 of 3"}))
+        << heard.join(" / ").toStdString();
+
+    // Tab back onto the notes reads the note the keyboard is on.
+    const QStringList back = focusNewsAfter([] { test::xdotool({"key", "shift+Tab", "Tab"}); }, 3);
+    ASSERT_FALSE(back.isEmpty());
+    EXPECT_EQ(back.last(), "list item, Reading list, 1 of 3") << back.join(" / ").toStdString();
+
+    // Return opens the note the keyboard is on.
+    ASSERT_TRUE(test::xdotool({"key", "Down", "Return"}));
+    EXPECT_TRUE(test::waitUntil(
+        [] { return !test::xdotoolOutput({"search", "--onlyvisible", "--name", "^Trip plans$"}).isEmpty(); }, waitMs));
+}
+
+TEST_F(ScreenReaderX11Test, TheMenuKeyOnANoteOpensItsMenu)
+{
+    openNotesAsRows();
+    ASSERT_TRUE(test::xdotool({"key", "Down", "Menu"}));
+    const auto menuItems = [](const QList<Accessible>& found) { return namesIn(found, "menu item", "showing"); };
+    QList<Accessible> found;
+    EXPECT_TRUE(test::waitUntil([&] { return menuItems(found = read()).contains("Open sticky"); }, waitMs))
+        << menuItems(found).join(", ").toStdString();
+    EXPECT_TRUE(menuItems(found).contains("Move to Trash"));
+}
+
+TEST_F(ScreenReaderX11Test, SpaceInBulkModeChecksTheCurrentNoteAndTheReaderSeesIt)
+{
+    openNotesAsRows();
+    read(QStringLiteral("Select"));
+    const auto checkedNotes = [](const QList<Accessible>& found) { return namesIn(found, "list item", "checked"); };
+    QList<Accessible> found;
+    ASSERT_TRUE(test::xdotool({"key", "Down", "space"}));
+    EXPECT_TRUE(test::waitUntil([&] { return checkedNotes(found = read()) == QStringList {"Trip plans"}; }, waitMs))
+        << checkedNotes(found).join(", ").toStdString();
+    ASSERT_TRUE(test::xdotool({"key", "space"}));
+    EXPECT_TRUE(test::waitUntil([&] { return checkedNotes(found = read()).isEmpty(); }, waitMs))
+        << checkedNotes(found).join(", ").toStdString();
 }
 
 TEST_F(ScreenReaderX11Test, TheStickyHeaderAndPillNameTheirSymbolButtons)

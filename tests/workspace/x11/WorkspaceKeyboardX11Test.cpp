@@ -139,7 +139,7 @@ protected:
     {
         const auto place = [&](QWidget* control) { return QRect(control->mapTo(m_view.get(), QPoint(0, 0)), control->size()); };
         WorkspaceSidebar* sidebar = m_view->sidebar();
-        EXPECT_TRUE(notes().isAncestorOf(stops.last())) << "the notes are not the last stop";
+        EXPECT_EQ(stops.last(), &notes()) << "the notes are not the last stop";
         for (qsizetype i = 1; i < stops.size(); ++i) {
             const QRect before = place(stops[i - 1]);
             const QRect after = place(stops[i]);
@@ -156,7 +156,7 @@ protected:
     }
 
     NoteGridView& notes() const { return *m_view->detailColumn()->notesView(); }
-    bool inNotes() const { return focused() && notes().isAncestorOf(focused()); }
+    bool inNotes() const { return focused() == &notes(); }
     QString currentTitle() const { return notes().currentNote() ? notes().currentNote()->displayTitle : QString(); }
 
     // Types `query` into the search field, on `layout` when given, and expects the one note
@@ -198,24 +198,24 @@ TEST_F(WorkspaceKeyboardX11Test, TheNotesAreOneRingedStopWalkedByTheArrowsAsLaid
     EXPECT_TRUE(reached.marked) << "the current note is not ringed";
     EXPECT_EQ(currentTitle(), "note 8");
 
-    ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
-    ASSERT_TRUE(press("Down", [&] { return notes().currentIndex() == 1 + columns; }));
-    ASSERT_TRUE(press("Left", [&] { return notes().currentIndex() == columns; }));
-    ASSERT_TRUE(press("Up", [&] { return notes().currentIndex() == 0; }));
-    ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
+    ASSERT_TRUE(press("Right", [&] { return notes().currentRow() == 1; }));
+    ASSERT_TRUE(press("Down", [&] { return notes().currentRow() == 1 + columns; }));
+    ASSERT_TRUE(press("Left", [&] { return notes().currentRow() == columns; }));
+    ASSERT_TRUE(press("Up", [&] { return notes().currentRow() == 0; }));
+    ASSERT_TRUE(press("Right", [&] { return notes().currentRow() == 1; }));
     ASSERT_TRUE(press("Return", [&] { return !m_app.opened.isEmpty(); }));
     EXPECT_EQ(m_app.opened, QStringList {"note 7"});
 
     // One stop for all the notes: the next Tab goes on past them.
     const test::TabStep next = test::pressTab(*m_view);
     ASSERT_TRUE(next.control);
-    EXPECT_FALSE(notes().isAncestorOf(next.control)) << "Tab stayed among the notes";
+    EXPECT_NE(next.control, &notes()) << "Tab stayed among the notes";
 
     // As a list the rows go down one by one; left and right have nowhere to go.
     workspace.setViewModeGrid(false);
     ASSERT_TRUE(press("shift+Tab", [&] { return inNotes(); }));
     ASSERT_TRUE(press("Right", [] { return true; }));
-    ASSERT_TRUE(press("Down", [&] { return notes().currentIndex() == 2; }));
+    ASSERT_TRUE(press("Down", [&] { return notes().currentRow() == 2; }));
     ASSERT_TRUE(press("Return", [&] { return m_app.opened.size() == 2; }));
     EXPECT_EQ(m_app.opened.last(), "note 6");
 }
@@ -225,9 +225,10 @@ TEST_F(WorkspaceKeyboardX11Test, TheMenuKeysOpenTheCurrentNotesMenuAtIt)
     addNotes(60);
     open();
     ASSERT_TRUE(tabInto(&notes()).control);
-    ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
+    ASSERT_TRUE(press("Right", [&] { return notes().currentRow() == 1; }));
     const auto menuAtCurrentNote = [&] {
-        const QRect cell(notes().viewport()->mapToGlobal(notes().itemRect(1).topLeft()), notes().itemRect(1).size());
+        const QRect shown = notes().itemRect(notes().currentRow());
+        const QRect cell(notes().viewport()->mapToGlobal(shown.topLeft()), shown.size());
         return cell.contains(QApplication::activePopupWidget()->geometry().topLeft());
     };
     for (const char* keys : {"Menu", "shift+F10"}) {
@@ -237,14 +238,16 @@ TEST_F(WorkspaceKeyboardX11Test, TheMenuKeysOpenTheCurrentNotesMenuAtIt)
         EXPECT_TRUE(inNotes()) << keys;
     }
 
-    // Page Down scrolls the current note out of sight; its menu brings it back.
-    ASSERT_TRUE(press("Next", [&] { return notes().itemRect(1).bottom() < 0; }));
+    // Page Down takes the current note a page on, in sight; its menu opens at it.
+    ASSERT_TRUE(press("Next", [&] { return notes().currentRow() > notes().columnCount(); }));
+    const int paged = notes().currentRow();
+    EXPECT_TRUE(notes().viewport()->rect().contains(notes().itemRect(paged)));
     ASSERT_TRUE(press("shift+F10", [] { return QApplication::activePopupWidget(); }));
     EXPECT_TRUE(menuAtCurrentNote());
     // The menu's "Open sticky" is the current note's.
     ASSERT_TRUE(press("Down", [] { return true; }));
     ASSERT_TRUE(press("Return", [&] { return !m_app.opened.isEmpty(); }));
-    EXPECT_EQ(m_app.opened, QStringList {"note 58"});
+    EXPECT_EQ(m_app.opened, QStringList {QStringLiteral("note %1").arg(59 - paged)});
 }
 
 TEST_F(WorkspaceKeyboardX11Test, HomeAndEndTakeTheCurrentNoteToTheFirstAndLastNoteInSight)
@@ -252,12 +255,12 @@ TEST_F(WorkspaceKeyboardX11Test, HomeAndEndTakeTheCurrentNoteToTheFirstAndLastNo
     addNotes(60);
     open();
     ASSERT_TRUE(tabInto(&notes()).control);
-    ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
+    ASSERT_TRUE(press("Right", [&] { return notes().currentRow() == 1; }));
     const auto inSight = [&](int index) { return notes().viewport()->rect().contains(notes().itemRect(index)); };
-    ASSERT_TRUE(press("End", [&] { return notes().currentIndex() == 59; })) << notes().currentIndex();
+    ASSERT_TRUE(press("End", [&] { return notes().currentRow() == 59; })) << notes().currentRow();
     EXPECT_TRUE(inSight(59));
     EXPECT_TRUE(inNotes());
-    ASSERT_TRUE(press("Home", [&] { return notes().currentIndex() == 0; })) << notes().currentIndex();
+    ASSERT_TRUE(press("Home", [&] { return notes().currentRow() == 0; })) << notes().currentRow();
     EXPECT_TRUE(inSight(0));
     ASSERT_TRUE(press("Return", [&] { return !m_app.opened.isEmpty(); }));
     EXPECT_EQ(m_app.opened, QStringList {"note 59"});
@@ -270,7 +273,7 @@ TEST_F(WorkspaceKeyboardX11Test, CtrlFFindsTheSearchFieldAndDownLeadsToTheFirstN
     WorkspaceView& workspace = open();
     QLineEdit* search = workspace.detailColumn()->toolbar()->searchField()->lineEdit();
     ASSERT_TRUE(tabInto(&notes()).control);
-    ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
+    ASSERT_TRUE(press("Right", [&] { return notes().currentRow() == 1; }));
 
     ASSERT_TRUE(press("ctrl+f", [&] { return focused() == search; }));
     ASSERT_TRUE(test::xdotool({"type", "shop"}));
@@ -332,7 +335,7 @@ TEST_F(WorkspaceKeyboardX11Test, ReturnOnSelectLeavesTheFocusOnTheBulkBarAndSpac
 
     ASSERT_TRUE(press("Return", [&] { return workspace.isSelectingNotes(); }));
     ASSERT_TRUE(tabInto(&notes()).control);
-    ASSERT_TRUE(press("Right", [&] { return notes().currentIndex() == 1; }));
+    ASSERT_TRUE(press("Right", [&] { return notes().currentRow() == 1; }));
     ASSERT_TRUE(press("space", [&] { return workspace.bulkSelectedIDs().size() == 1; }));
     EXPECT_EQ(workspace.selectedNotes().front()->displayTitle, "note 1");
     ASSERT_TRUE(press("space", [&] { return workspace.bulkSelectedIDs().isEmpty(); }));
