@@ -12,13 +12,6 @@
 
 namespace norvelle {
 
-namespace {
-
-// Room kept between the marked item and the edges of the sight, for the focus ring.
-constexpr int markRoom = 5;
-
-} // namespace
-
 ClipListView::ClipListView(QWidget* parent)
     : QListView(parent)
     , m_model(new ClipListModel(this))
@@ -93,17 +86,7 @@ QRect ClipListView::itemRect(int index) const
 
 void ClipListView::placeFocusMark()
 {
-    const QRect item = itemRect(currentRow());
-    if (item.isEmpty()) {
-        setFocusMarkArea(*this, {});
-        return;
-    }
-    const QRect sight = viewport()->rect();
-    const int lowest = sight.top() + markRoom;
-    const int highest = std::max(lowest, sight.bottom() + 1 - markRoom);
-    const QRect marked(QPoint(item.left(), std::clamp(item.top(), lowest, highest)),
-        QPoint(item.right(), std::clamp(item.bottom(), lowest, highest)));
-    setFocusMarkArea(*this, marked.translated(viewport()->pos()));
+    setFocusMarkItem(*this, itemRect(currentRow()));
 }
 
 void ClipListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -4,7 +4,7 @@
 #include "ui/RoundedPainting.h"
 #include "ui/SchemeColors.h"
 
-#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,6 +15,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace norvelle {
 
 namespace {
@@ -23,8 +25,10 @@ constexpr const char* radiusProperty = "norvelleFocusMarkRadius";
 constexpr const char* areaProperty = "norvelleFocusMarkArea";
 // Set on a window while its focus was last moved by the keyboard.
 constexpr const char* keyboardProperty = "norvelleKeyboardFocus";
-constexpr int ringWidth = focusRingWidth;
+constexpr int ringWidth = 3;
 constexpr double defaultRadius = 5;
+// Room kept between a list's current item and the edges of the sight, for its ring.
+constexpr int itemMarkRoom = 5;
 
 QRect ringAround(const QWidget& control, const QWidget& host)
 {
@@ -92,8 +96,15 @@ protected:
         if (!m_control || m_reading) {
             return;
         }
+        const double radius = this->radius();
         QPainter painter(this);
-        paintFocusRing(painter, QRectF(rect()), radius(), m_colors);
+        painter.setRenderHint(QPainter::Antialiasing);
+        strokeRounded(painter, QRectF(rect()), radius, m_colors.outer, ringWidth);
+        if (m_colors.inner != m_colors.outer) {
+            const int outerWidth = ringWidth - focusRingInnerWidth;
+            strokeRounded(painter, QRectF(rect()).adjusted(outerWidth, outerWidth, -outerWidth, -outerWidth),
+                radius < 0 ? -1 : radius - outerWidth, m_colors.inner, focusRingInnerWidth);
+        }
         readAgain();
     }
 
@@ -143,10 +154,16 @@ private:
     FocusRingColors readColors()
     {
         QWidget* window = m_control->window();
+        const QRect ring(mapTo(window, QPoint(0, 0)), size());
+        const QRect area = ring.adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth).intersected(window->rect());
+        const QColor lookRing = SchemeColors(window->palette()).focusRing();
+        if (area.isEmpty()) {
+            return {lookRing, lookRing};
+        }
         m_reading = true;
-        const FocusRingColors colors = readFocusRingColors(*window, QRect(mapTo(window, QPoint(0, 0)), size()), radius());
+        const QImage shown = window->grab(area).toImage();
         m_reading = false;
-        return colors;
+        return focusRingColors(lookRing, shown, ring.translated(-area.topLeft()), ringWidth, radius());
     }
 
     QPointer<QWidget> m_control;
@@ -174,10 +191,8 @@ bool marksItsOwnLinks(const QWidget& widget)
 
 bool isMarkable(const QWidget& widget)
 {
-    // An item view rings its current item rather than itself.
     return widget.parentWidget() && !widget.isWindow() && !qobject_cast<const QTextEdit*>(&widget)
-        && !qobject_cast<const QPlainTextEdit*>(&widget) && !marksItsOwnLinks(widget)
-        && (!qobject_cast<const QAbstractItemView*>(&widget) || widget.property(areaProperty).isValid());
+        && !qobject_cast<const QPlainTextEdit*>(&widget) && !marksItsOwnLinks(widget);
 }
 
 class KeyboardFocusMarker : public QObject {
@@ -269,39 +284,24 @@ void markKeyboardFocus()
     }
 }
 
-FocusRingColors readFocusRingColors(QWidget& window, const QRect& ring, double radius)
-{
-    const QRect area = ring.adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth).intersected(window.rect());
-    const QColor lookRing = SchemeColors(window.palette()).focusRing();
-    if (area.isEmpty()) {
-        return {lookRing, lookRing};
-    }
-    const QImage shown = window.grab(area).toImage();
-    return focusRingColors(lookRing, shown, ring.translated(-area.topLeft()), ringWidth, radius);
-}
-
-void paintFocusRing(QPainter& painter, const QRectF& ring, double radius, const FocusRingColors& colors)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    strokeRounded(painter, ring, radius, colors.outer, ringWidth);
-    if (colors.inner != colors.outer) {
-        const int outerWidth = ringWidth - focusRingInnerWidth;
-        strokeRounded(painter, ring.adjusted(outerWidth, outerWidth, -outerWidth, -outerWidth),
-            radius < 0 ? -1 : radius - outerWidth, colors.inner, focusRingInnerWidth);
-    }
-    painter.restore();
-}
-
 bool showsKeyboardFocus(const QWidget& control)
 {
     return control.hasFocus() && control.window()->property(keyboardProperty).toBool();
 }
 
-void setFocusMarkArea(QWidget& control, const QRect& area)
+void setFocusMarkItem(QAbstractScrollArea& view, const QRect& item)
 {
-    if (control.property(areaProperty) != QVariant(area)) {
-        control.setProperty(areaProperty, area);
+    QRect area;
+    if (!item.isEmpty()) {
+        const QRect sight = view.viewport()->rect();
+        const int lowest = sight.top() + itemMarkRoom;
+        const int highest = std::max(lowest, sight.bottom() + 1 - itemMarkRoom);
+        area = QRect(QPoint(item.left(), std::clamp(item.top(), lowest, highest)),
+            QPoint(item.right(), std::clamp(item.bottom(), lowest, highest)))
+                   .translated(view.viewport()->pos());
+    }
+    if (view.property(areaProperty).toRect() != area) {
+        view.setProperty(areaProperty, area);
     }
 }
 

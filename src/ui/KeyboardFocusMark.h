@@ -1,10 +1,7 @@
 #pragma once
 
-#include "ui/FocusRingColors.h"
-
-class QPainter;
+class QAbstractScrollArea;
 class QRect;
-class QRectF;
 class QWidget;
 
 namespace norvelle {
@@ -20,20 +17,12 @@ void markKeyboardFocus();
 // Whether `control` holds the focus the keyboard put there, so that its window marks it.
 bool showsKeyboardFocus(const QWidget& control);
 
-// The part of `control` its ring goes around, in its own coordinates (a list's current item);
-// the whole control while the area is empty. An item view is ringed only once it names an area;
-// one that names none rings its current item itself.
-void setFocusMarkArea(QWidget& control, const QRect& area);
+// The ring of an item view goes around its current item, `item` in the viewport's coordinates,
+// kept within the part of the view in sight; around the whole view while `item` is empty.
+void setFocusMarkItem(QAbstractScrollArea& view, const QRect& item);
 
 // The corner radius of `control`'s own shape, which its ring follows (negative: a capsule).
 // Controls that say nothing get slightly rounded corners.
 void setFocusMarkRadius(QWidget& control, double radius);
-
-// An item view rings its current item itself, as the control would be ringed: the ring's
-// colours against what `window` shows at `ring` (its own corner radius `radius`), read while
-// the view leaves the ring out, and the ring drawn at `ring`.
-inline constexpr int focusRingWidth = 3;
-FocusRingColors readFocusRingColors(QWidget& window, const QRect& ring, double radius);
-void paintFocusRing(QPainter& painter, const QRectF& ring, double radius, const FocusRingColors& colors);
 
 } // namespace norvelle

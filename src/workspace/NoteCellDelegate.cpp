@@ -1,6 +1,5 @@
 #include "workspace/NoteCellDelegate.h"
 
-#include "ui/KeyboardFocusMark.h"
 #include "workspace/NoteGridView.h"
 #include "workspace/NoteRow.h"
 #include "workspace/WorkspaceNoteIndex.h"
@@ -29,12 +28,6 @@ void NoteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         NoteCard::paint(*painter, option.rect, note, cardLayout(note, option.rect.width(), state.bulkMode), state);
     } else {
         NoteRow::paint(*painter, option.rect, note, m_index.previewLine(note), state);
-    }
-    if (option.state & QStyle::State_HasFocus) {
-        if (const std::optional<FocusRingColors> colors = m_view.focusRingColors()) {
-            const double radius = m_view.isGrid() ? NoteCard::cornerRadius : NoteRow::cornerRadius;
-            paintFocusRing(*painter, m_view.focusRingRect(option.rect), radius + focusRingWidth, *colors);
-        }
     }
     painter->restore();
 }

@@ -26,10 +26,8 @@ namespace norvelle {
 
 namespace {
 
-// How far a hovered card lifts, and the ring reaches, beyond a cell.
+// How far a hovered card lifts beyond a cell.
 constexpr int cellReach = 4;
-// Room kept between the ring of a note partly in sight and the edges of the sight.
-constexpr int ringRoom = 5;
 
 } // namespace
 
@@ -142,6 +140,7 @@ void NoteGridView::currentChanged(const QModelIndex& current, const QModelIndex&
         updateCell(previous.row());
     }
     updateCell(m_lastCurrentRow);
+    placeFocusMark();
 }
 
 void NoteGridView::focusInEvent(QFocusEvent* event)
@@ -151,7 +150,6 @@ void NoteGridView::focusInEvent(QFocusEvent* event)
     if (event->reason() != Qt::MouseFocusReason) {
         scrollIntoSight(currentRow());
     }
-    updateCell(currentRow());
     // After the list's own focus news, which says nothing of the note: a screen reader reads the last.
     QTimer::singleShot(0, this, [this] {
         if (QAccessible::isActive() && hasFocus() && currentRow() >= 0) {
@@ -160,12 +158,6 @@ void NoteGridView::focusInEvent(QFocusEvent* event)
             QAccessible::updateAccessibility(&focused);
         }
     });
-}
-
-void NoteGridView::focusOutEvent(QFocusEvent* event)
-{
-    QListView::focusOutEvent(event);
-    updateCell(currentRow());
 }
 
 void NoteGridView::keyPressEvent(QKeyEvent* event)
@@ -273,6 +265,7 @@ void NoteGridView::updateGeometries()
     scroll.setPageStep(viewport()->height());
     scroll.setRange(0, std::max(0, contentHeight() - viewport()->height()));
     horizontalScrollBar()->setRange(0, 0);
+    placeFocusMark();
 }
 
 void NoteGridView::verticalScrollbarValueChanged(int)
@@ -280,6 +273,7 @@ void NoteGridView::verticalScrollbarValueChanged(int)
     // Every note is listed already, and the hovered note follows the pointer's own moves: a
     // scrolled frame asks nothing of the display server, where the item view would ask where the
     // pointer is.
+    placeFocusMark();
 }
 
 QRect NoteGridView::itemRect(int row) const
@@ -338,49 +332,10 @@ NoteCellState NoteGridView::cellState(int row) const
         .palette = palette()};
 }
 
-QRect NoteGridView::focusRingRect(const QRect& cell) const
+void NoteGridView::placeFocusMark()
 {
-    const QRect sight = viewport()->rect();
-    const int lowest = sight.top() + ringRoom;
-    const int highest = std::max(lowest, sight.y() + sight.height() - ringRoom);
-    const QRect mark(QPoint(cell.left(), std::clamp(cell.top(), lowest, highest)),
-        QPoint(cell.right(), std::clamp(cell.bottom(), lowest, highest)));
-    return mark.adjusted(-focusRingWidth, -focusRingWidth, focusRingWidth, focusRingWidth).intersected(sight);
-}
-
-std::optional<FocusRingColors> NoteGridView::focusRingColors() const
-{
-    if (m_readingRing || !showsKeyboardFocus(*this)) {
-        return std::nullopt;
-    }
-    return m_ringColors;
-}
-
-void NoteGridView::readRingColorsAgain()
-{
-    if (m_ringReadPending) {
-        return;
-    }
-    m_ringReadPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_ringReadPending = false;
-        const int row = currentRow();
-        if (row < 0 || !showsKeyboardFocus(*this)) {
-            return;
-        }
-        const QRect ring = focusRingRect(itemRect(row));
-        const double radius = (m_grid ? NoteCard::cornerRadius : NoteRow::cornerRadius) + focusRingWidth;
-        QWidget& shown = *window();
-        std::optional<FocusRingColors> colors;
-        {
-            const QScopedValueRollback reading(m_readingRing, true);
-            colors = readFocusRingColors(shown, QRect(viewport()->mapTo(&shown, ring.topLeft()), ring.size()), radius);
-        }
-        if (colors != m_ringColors) {
-            m_ringColors = colors;
-            updateCell(row);
-        }
-    });
+    setFocusMarkRadius(*this, m_grid ? NoteCard::cornerRadius : NoteRow::cornerRadius);
+    setFocusMarkItem(*this, currentRow() < 0 ? QRect() : itemRect(currentRow()));
 }
 
 void NoteGridView::paintEvent(QPaintEvent* event)
@@ -390,7 +345,7 @@ void NoteGridView::paintEvent(QPaintEvent* event)
         m_wordsRequested = true;
         QTimer::singleShot(50, &m_workspace.index(), &WorkspaceNoteIndex::loadAllWords);
     }
-    // The cells in sight, with the room a lifted card and the ring take, each drawn by the delegate.
+    // The cells in sight, with the room a lifted card takes, each drawn by the delegate.
     const QRect exposed = event->rect().adjusted(0, -cellReach, 0, cellReach);
     const int step = itemHeight() + spacing;
     const int columns = columnCount();
@@ -401,14 +356,9 @@ void NoteGridView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const bool focused = hasFocus() && currentRow() >= 0;
     for (int row = firstLine * columns; row <= last; ++row) {
         option.rect = itemRect(row);
-        option.state.setFlag(QStyle::State_HasFocus, focused && row == currentRow());
         itemDelegate()->paint(&painter, option, m_model->index(row));
-    }
-    if (!m_readingRing && showsKeyboardFocus(*this)) {
-        readRingColorsAgain();
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/FocusRingColors.h"
 #include "workspace/MainSection.h"
 #include "workspace/NoteCellState.h"
 #include "workspace/WorkspaceSortMode.h"
@@ -55,11 +54,6 @@ public:
     // The keyboard on the first note shown; false when there is none.
     bool focusFirstNote();
 
-    // The ring around the current note, in viewport coordinates, kept within sight; its colours
-    // while the keyboard put the focus here.
-    QRect focusRingRect(const QRect& cell) const;
-    std::optional<FocusRingColors> focusRingColors() const;
-
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -73,7 +67,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     void updateGeometries() override;
@@ -85,7 +78,7 @@ private:
     // Lays Qt's own lattice of cells out in as many columns as the cards take.
     void placeLattice();
     void setHovered(int row);
-    // Repaints a cell with the room its lift and its ring take around it.
+    // Repaints a cell with the room its lift takes around it.
     void updateCell(int row);
     // Scrolls the note the workspace asks to reveal into sight once the list holds it.
     void revealPendingNote();
@@ -93,8 +86,8 @@ private:
     // The same note stays current while it is listed, else the one now in its place; another
     // list starts at its first note.
     void followCurrentNote(bool anotherList);
-    // Once the event loop has drawn what is pending, the ring's colours against what it rings.
-    void readRingColorsAgain();
+    // The window's keyboard focus ring goes around the current note.
+    void placeFocusMark();
     void openContextMenu(int row, QPoint globalPosition);
     void openCurrentNoteMenu();
     void openSticky(int row);
@@ -110,10 +103,6 @@ private:
     // While the list is replaced, the current note follows without scrolling.
     bool m_following = false;
     bool m_wordsRequested = false;
-    // Read once the ring shows, against what it rings.
-    std::optional<FocusRingColors> m_ringColors;
-    bool m_readingRing = false;
-    bool m_ringReadPending = false;
 };
 
 } // namespace norvelle

@@ -23,9 +23,7 @@
 #include "ui/SchemeColors.h"
 #include "ui/TextContrast.h"
 #include "workspace/MainAppWindowController.h"
-#include "workspace/NoteCard.h"
 #include "workspace/NoteGridView.h"
-#include "workspace/NoteRow.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -36,7 +34,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 
 namespace norvelle::test {
 namespace {
@@ -47,34 +44,15 @@ constexpr int ringWidth = 3;
 constexpr int mostStops = 60;
 constexpr int mostLinks = 3;
 
-// Where the keyboard's ring shows in a window: its rectangle, its own corner radius, and the
-// part of it in sight, in its own coordinates.
-struct ShownRing {
-    QRect inWindow;
-    double radius = 0;
-    QRegion visible;
-};
-
-// The ring around the control that has the keyboard focus, or the one the notes draw around their
-// current note, while it shows.
-std::optional<ShownRing> shownRing(QWidget& window)
+// The ring drawn around the control that has the keyboard focus, while it shows.
+QWidget* shownRing(QWidget& window)
 {
     for (QWidget* ring : window.findChildren<QWidget*>(QStringLiteral("keyboardFocusRing"))) {
         if (ring->isVisible()) {
-            const QVariant stored = window.focusWidget() ? window.focusWidget()->property("norvelleFocusMarkRadius") : QVariant();
-            const double radius = stored.isValid() ? stored.toDouble() : 5;
-            return ShownRing {QRect(ring->mapTo(&window, QPoint(0, 0)), ring->size()),
-                radius < 0 ? std::min(ring->width(), ring->height()) / 2.0 : radius + ringWidth, ring->visibleRegion()};
+            return ring;
         }
     }
-    auto* notes = qobject_cast<NoteGridView*>(window.focusWidget());
-    if (notes && notes->focusRingColors() && notes->currentRow() >= 0) {
-        const QRect ring = notes->focusRingRect(notes->itemRect(notes->currentRow()));
-        const double radius = notes->isGrid() ? NoteCard::cornerRadius : NoteRow::cornerRadius;
-        return ShownRing {QRect(notes->viewport()->mapTo(&window, ring.topLeft()), ring.size()), radius + ringWidth,
-            QRegion(ring.translated(-ring.topLeft()))};
-    }
-    return std::nullopt;
+    return nullptr;
 }
 
 QString describe(const QWidget& control)
@@ -92,27 +70,29 @@ QString describe(const QWidget& control)
 // Where the ring stands out too little, at a quarter, half and three quarters along the straight
 // part of each side it shows, or the middle of a side with none; empty when it stands out
 // everywhere.
-QString ringFaults(QWidget& window, const ShownRing& ring)
+QString ringFaults(QWidget& window, QWidget& ring, const QWidget& control)
 {
-    const QRect inWindow = ring.inWindow;
+    const QRect inWindow(ring.mapTo(&window, QPoint(0, 0)), ring.size());
     const QRect onScreen(window.mapToGlobal(inWindow.topLeft()), inWindow.size());
     const QRect area = onScreen.adjusted(-2, -2, 2, 2);
     const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
     const auto pixel = [&](QPoint inRing) { return shown.pixelColor(inRing + QPoint(2, 2)); };
-    const double ringRadius = ring.radius;
+    const QVariant stored = control.property("norvelleFocusMarkRadius");
+    const double radius = stored.isValid() ? stored.toDouble() : 5;
+    const double ringRadius = radius < 0 ? std::min(ring.width(), ring.height()) / 2.0 : radius + ringWidth;
     const int corner = int(ringRadius) + 2;
-    const QRegion& visible = ring.visible;
+    const QRegion visible = ring.visibleRegion();
     const QRect windowInRing = window.rect().translated(-inWindow.topLeft());
     QString faults;
     // Each side: where it starts, the way along it, and the way inward.
     const std::array<std::tuple<QPoint, QPoint, QPoint, const char*>, 4> sides {{
         {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), "top"},
-        {QPoint(0, inWindow.height() - 1), QPoint(1, 0), QPoint(0, -1), "bottom"},
+        {QPoint(0, ring.height() - 1), QPoint(1, 0), QPoint(0, -1), "bottom"},
         {QPoint(0, 0), QPoint(0, 1), QPoint(1, 0), "left"},
-        {QPoint(inWindow.width() - 1, 0), QPoint(0, 1), QPoint(-1, 0), "right"},
+        {QPoint(ring.width() - 1, 0), QPoint(0, 1), QPoint(-1, 0), "right"},
     }};
     for (const auto& [start, along, inward, name] : sides) {
-        const int length = along.x() ? inWindow.width() : inWindow.height();
+        const int length = along.x() ? ring.width() : ring.height();
         const int straight = length - 2 * corner;
         // A side with no straight stretch is measured at its middle. Where that is still a curve,
         // its antialiased edges share pixels with what lies beside them: the next ones are read.
@@ -147,14 +127,14 @@ QString ringFaults(QWidget& window, const ShownRing& ring)
     return faults;
 }
 
-// Where the ring around the control with the keyboard focus stands out too little once it has
-// settled; "no ring" when none shows.
-QString settledRingFaults(QWidget& window)
+// Where the ring around `control` stands out too little once it has settled; "no ring" when
+// none shows.
+QString settledRingFaults(QWidget& window, const QWidget& control)
 {
     QString faults;
     waitUntil([&] {
-        const std::optional<ShownRing> ring = shownRing(window);
-        faults = ring ? ringFaults(window, *ring) : QStringLiteral("no ring");
+        QWidget* ring = shownRing(window);
+        faults = ring ? ringFaults(window, *ring, control) : QStringLiteral("no ring");
         return faults.isEmpty();
     },
         3000);
@@ -205,7 +185,7 @@ protected:
             if (qobject_cast<QTextEdit*>(control) || qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QLabel*>(control)) {
                 continue;
             }
-            const QString faults = settledRingFaults(window);
+            const QString faults = settledRingFaults(window, *control);
             EXPECT_TRUE(faults.isEmpty()) << where.toStdString() << ", Tab " << press + 1 << " to "
                                           << describe(*control).toStdString() << faults.toStdString();
         }
@@ -266,23 +246,27 @@ TEST_F(FocusRingContrastX11Test, TheRingAroundANoteCardFollowsASwitchOfLook)
     app->openMainWindow();
     QWidget* workspace = app->mainAppWindowController()->window();
     ASSERT_TRUE(showWithKeyboard(*workspace));
-    const auto onACard = [&] { return qobject_cast<NoteGridView*>(workspace->focusWidget()); };
+    const auto onACard = [&] {
+        auto* notes = qobject_cast<NoteGridView*>(workspace->focusWidget());
+        return notes && notes->currentRow() >= 0;
+    };
     for (int press = 0; press < mostStops && !onACard(); ++press) {
         ASSERT_TRUE(pressTab(*workspace).control);
     }
     ASSERT_TRUE(onACard());
-    EXPECT_TRUE(settledRingFaults(*workspace).isEmpty()) << "light";
+    QWidget& card = *workspace->focusWidget();
+    EXPECT_TRUE(settledRingFaults(*workspace, card).isEmpty()) << "light";
     // The window just above the ring, as the X server shows it: a switch reaches it a moment later.
     const auto shownDark = [&] {
-        const std::optional<ShownRing> ring = shownRing(*workspace);
-        const QPoint above = ring ? workspace->mapToGlobal(ring->inWindow.topLeft() + QPoint(ring->inWindow.width() / 2, -2)) : QPoint();
+        QWidget* ring = shownRing(*workspace);
+        const QPoint above = ring ? ring->mapToGlobal(QPoint(ring->width() / 2, -2)) : QPoint();
         return QGuiApplication::primaryScreen()->grabWindow(0, above.x(), above.y(), 1, 1).toImage().pixelColor(0, 0).lightness() < 128;
     };
     for (const char* look : {"dark", "light"}) {
         const bool dark = QString::fromLatin1(look) == QStringLiteral("dark");
         UserDefaults::standard().set(QStringLiteral("norvelle.appearance"), QString::fromLatin1(look));
         ASSERT_TRUE(waitUntil([&] { return shownDark() == dark; }, waitMs)) << look;
-        const QString faults = settledRingFaults(*workspace);
+        const QString faults = settledRingFaults(*workspace, card);
         EXPECT_TRUE(faults.isEmpty()) << look << faults.toStdString();
     }
 }
