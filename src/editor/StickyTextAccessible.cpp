@@ -31,11 +31,7 @@ StickyTextAccessible::StickyTextAccessible(QTextEdit* edit)
 
 void StickyTextAccessible::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(stickyTextFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(stickyTextFactory);
 }
 
 void StickyTextAccessible::announceTick(QTextEdit* edit, int lineStart, bool checked)

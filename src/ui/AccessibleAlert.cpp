@@ -24,11 +24,7 @@ AccessibleAlert::AccessibleAlert(QLabel& label)
 
 void AccessibleAlert::mark(QLabel& label)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(alertFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(alertFactory);
     label.setProperty(alertProperty, true);
     // A label that already spoke (its text was set) has its plain interface: it makes way.
     if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(&label);

@@ -23,11 +23,7 @@ AccessiblePages::AccessiblePages(QStackedWidget& stack)
 
 void AccessiblePages::mark(QStackedWidget& stack)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(pagesFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(pagesFactory);
     stack.setProperty(pagesProperty, true);
 }
 

@@ -25,11 +25,7 @@ AccessiblePercentSlider::AccessiblePercentSlider(QSlider& slider)
 
 void AccessiblePercentSlider::mark(QSlider& slider, int unitsPerPercent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(percentSliderFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(percentSliderFactory);
     slider.setProperty(unitsProperty, unitsPerPercent);
     // Setting its range made the slider's plain interface: it makes way.
     if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(&slider); known && !dynamic_cast<AccessiblePercentSlider*>(known)) {

@@ -54,11 +54,7 @@ LinkTextLabel::LinkTextLabel(const QFont& font, SchemeColorRole color, QWidget* 
     // A click on the words around the links takes no focus.
     setFocusPolicy(Qt::TabFocus);
     setStyle(sharedStyle<FocusedLinkStyle>());
-    static const bool readAsLinks = [] {
-        QAccessible::installFactory(linkTextFactory);
-        return true;
-    }();
-    Q_UNUSED(readAsLinks);
+    QAccessible::installFactory(linkTextFactory);
 }
 
 QStringList LinkTextLabel::links() const
