@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "store/NoteTrashOperations.h"
 #include "store/StickyNote.h"
+#include "ui/AccessiblePages.h"
 #include "ui/NorvelleAppearancePreference.h"
 #include "ui/SchemeColors.h"
 #include "ui/SchemePalette.h"
@@ -92,6 +93,7 @@ void WorkspaceView::buildContent()
     m_sidebar->setFooter(new WorkspaceProfileFooter(*this, m_sidebar));
     layout->addWidget(m_sidebar);
     m_detail = new QStackedWidget(this);
+    AccessiblePages::mark(*m_detail);
     m_detailColumn = new WorkspaceDetailColumn(*this, m_detail);
     m_detailColumn->setToolbar(new WorkspaceToolbar(*this, m_detailColumn));
     if (m_showLaunchAtLoginBanner) {

@@ -711,7 +711,7 @@ TEST_F(ScreenReaderX11Test, TheWelcomesSignInPageHasItsTitleRead)
 
 // The pages of the welcome and the panes of Settings sit in plain containers a screen reader
 // passes over: a move into a page is not news of a "layered pane".
-TEST_F(ScreenReaderX11Test, TheWelcomesPagesAndSettingsPanesAreNoLayeredPanes)
+TEST_F(ScreenReaderX11Test, TheWelcomesPagesTheWorkspaceAndSettingsPanesAreNoLayeredPanes)
 {
     start(false);
     QList<Accessible> found;
@@ -726,6 +726,7 @@ TEST_F(ScreenReaderX11Test, TheWelcomesPagesAndSettingsPanesAreNoLayeredPanes)
     // Done with the welcome, Settings from the workspace.
     read(QStringLiteral("Skip"));
     pressUntilRead("super+shift+k", [](const QList<Accessible>& found) { return names(showingButtons(found)).contains("Settings"); });
+    EXPECT_FALSE(rolesOf(windowNamed(read(), "Norvelle")).contains("layered pane"));
     read(QStringLiteral("Settings"));
     ASSERT_TRUE(test::waitUntil([&] { return !windowNamed(found = read(), "Settings").isEmpty(); }, waitMs));
     EXPECT_FALSE(rolesOf(windowNamed(found, "Settings")).contains("layered pane"));
