@@ -10,6 +10,7 @@
 #include "core/CrashTelemetryService.h"
 #include "platform/KeystrokeSynthesizer.h"
 #include "platform/MainQueue.h"
+#include "platform/SharedServices.h"
 #include "platform/StatusItem.h"
 #include "platform/WaylandConnection.h"
 #include "platform/WaylandKeystrokeSynthesizer.h"
@@ -27,14 +28,15 @@ namespace {
 
 constexpr double tidyDelay = 3.0;
 
+// Shared: what it told the user once a run stays told.
 KeystrokeSynthesizing* sessionKeystrokes()
 {
-    if (WaylandConnection* wayland = WaylandConnection::session()) {
-        static WaylandKeystrokeSynthesizer keystrokes(wayland);
-        return &keystrokes;
-    }
-    static KeystrokeSynthesizer keystrokes;
-    return &keystrokes;
+    return &SharedServices::get<KeystrokeSynthesizing>([]() -> std::unique_ptr<KeystrokeSynthesizing> {
+        if (WaylandConnection* wayland = WaylandConnection::session()) {
+            return std::make_unique<WaylandKeystrokeSynthesizer>(wayland);
+        }
+        return std::make_unique<KeystrokeSynthesizer>();
+    });
 }
 
 // The store's saves are watched from now on; what its load set aside is told.
