@@ -32,7 +32,6 @@ public:
     StickyControllerTable table;
     void openSticky(StickyNote& note) override { table.openSticky(note); }
     bool hasStickyWindow(const QString& key) const override { return table.contains(key); }
-    void closeStickyWindow(const QString& key) override { table.closeWindow(key); }
     void removeStickyWindow(const QString& key) override
     {
         calls << "removeStickyWindow:" + key;
