@@ -52,6 +52,8 @@ void StickyControllerTable::openSticky(StickyNote& note)
 
     auto* controller = new StickyWindowController;
     controller->stickyID = key;
+    connect(controller, &StickyWindowController::closed, this, &StickyControllerTable::forget);
+    connect(controller, &StickyWindowController::leavingTheTable, this, &StickyControllerTable::remove);
     controller->initWithNote(stored);
 
     note.setIsWindowOpen(true);

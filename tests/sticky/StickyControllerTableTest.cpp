@@ -26,7 +26,6 @@ public:
     StickyControllerTable table;
 
     bool hasStickyWindow(const QString& key) const override { return table.contains(key); }
-    void forgetStickyWindow(const QString& key) override { table.forget(key); }
 };
 
 class StickyControllerTableTest : public testing::Test {
