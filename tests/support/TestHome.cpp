@@ -27,6 +27,8 @@ void TestHomeListener::OnTestStart(const testing::TestInfo&)
 
 void TestHomeListener::OnTestEnd(const testing::TestInfo&)
 {
+    // What the test let go of with deleteLater() goes now, not inside the next test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SharedServices::endAll();
     SystemLog::setSink({});
     NotificationCenter::resetDefault();
