@@ -91,12 +91,15 @@ AppServices AppServices::live()
         LaunchNotices::explainUnopenableStore(error, PersistenceController::storePath());
     };
     services.migrateNotes = [] {
-        ObjectContext& context = PersistenceController::shared().viewContext();
+        PersistenceController& store = PersistenceController::shared();
+        ObjectContext& context = store.viewContext();
         // First: the migration completes a note that comes back without its title.
         putBackUnsavedNotes(context);
         NoteMigrationService::shared().migrate(context);
         // Once the launch has shown what it shows: with thousands of keys this takes a few ms.
-        MainQueue::asyncAfter(tidyDelay, [] { StickyWindowKeys::dropThoseOfMissingNotes(PersistenceController::shared().container()); });
+        // Not if this store has gone by then.
+        MainQueue::asyncAfter(
+            tidyDelay, [&store] { StickyWindowKeys::dropThoseOfMissingNotes(store.container()); }, &context);
     };
     services.saveNoteStore = [] {
         PersistenceController::shared().save(QuitWithUnsavedNotes::unsavedNotesGivenUp() ? PersistenceController::Unsaved::dropped
