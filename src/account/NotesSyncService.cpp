@@ -101,11 +101,6 @@ NotesSyncService& NotesSyncService::shared()
     return SharedServices::get<NotesSyncService>([] { return std::make_unique<NotesSyncService>(); });
 }
 
-void NotesSyncService::syncSharedIfEnabled()
-{
-    shared().syncNowIfEnabled();
-}
-
 void NotesSyncService::syncNowIfEnabled(PullDone done)
 {
     if (!storedSettings::syncEnabled.value()) {

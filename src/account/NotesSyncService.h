@@ -38,8 +38,6 @@ public:
     virtual ~NotesSyncService() = default;
 
     static NotesSyncService& shared();
-    // The shared service's syncNowIfEnabled().
-    static void syncSharedIfEnabled();
 
     // The pull, when storedSettings::syncEnabled is on.
     void syncNowIfEnabled(PullDone done = {});
