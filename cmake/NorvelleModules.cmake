@@ -126,6 +126,10 @@ function(norvelle_tests folder)
     norvelle_check_includes(${name}_tests tests/${folder} ${sources_read} ${tests_read})
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS unit)
+    # And the program whole, in an order of its own each run (it prints the seed): what one test
+    # leaves in the process then meets the others.
+    add_test(NAME ${name}_tests_whole_shuffled COMMAND ${name}_tests --gtest_shuffle)
+    set_tests_properties(${name}_tests_whole_shuffled PROPERTIES LABELS unit)
   endif()
   foreach(flavour IN ITEMS x11 wayland)
     file(GLOB flavour_sources CONFIGURE_DEPENDS "${dir}/${flavour}/*.cpp")
@@ -141,6 +145,11 @@ function(norvelle_tests folder)
       # One display for all: one test at a time.
       gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${flavour} RUN_SERIAL TRUE)
+      # Whole and shuffled too; not again in the sanitizer build, where it would take long.
+      if(NOT NORVELLE_SANITIZE)
+        add_test(NAME ${target}_whole_shuffled COMMAND ${target} --gtest_shuffle)
+        set_tests_properties(${target}_whole_shuffled PROPERTIES LABELS ${flavour} RUN_SERIAL TRUE TIMEOUT 1200)
+      endif()
     endif()
   endforeach()
 endfunction()

@@ -3,6 +3,7 @@
 #include "core/NorvelleShortcutAction.h"
 #include "platform/FileSizeLimitSignal.h"
 #include "platform/FreedMemory.h"
+#include "platform/SharedServices.h"
 #include "platform/SingleInstanceGuard.h"
 #include "platform/Symbols.h"
 #include "platform/TerminationSignals.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
@@ -54,6 +56,8 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName("app.norvelle.Norvelle");
     QApplication::setWindowIcon(norvelle::Symbols::applicationIcon());
     QApplication::setQuitOnLastWindowClosed(false);
+    // After the delegate, while the display is still open.
+    const auto endServices = qScopeGuard([] { norvelle::SharedServices::endAll(); });
     norvelle::AccessibleApplication::install();
     norvelle::keepDesktopPlaceholdersReadable();
     const std::optional<norvelle::NorvelleShortcutAction> action = commandLine.action;

@@ -11,6 +11,7 @@
 #include "account/SyncCredentialStore.h"
 #include "core/OSLogAnalyticsTracker.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharedServices.h"
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
 
@@ -38,9 +39,10 @@ AuthService::AuthService(HttpClient& http, AnalyticsTracking& tracker, SyncCrede
 
 AuthService& AuthService::shared()
 {
-    static AuthService service(HttpClient::shared(), OSLogAnalyticsTracker::shared(), SyncCredentialStore::shared(),
-        DeviceAttestation::shared(), ProfileAvatarStore::shared(), SessionRefresher::shared());
-    return service;
+    return SharedServices::get<AuthService>([] {
+        return std::make_unique<AuthService>(HttpClient::shared(), OSLogAnalyticsTracker::shared(), SyncCredentialStore::shared(),
+            DeviceAttestation::shared(), ProfileAvatarStore::shared(), SessionRefresher::shared());
+    });
 }
 
 void AuthService::authenticateWithEmail(const QString& email, const QString& password, bool signUp,

@@ -5,6 +5,7 @@
 #include "account/JsonObjectReader.h"
 #include "platform/Crypto.h"
 #include "platform/HttpClient.h"
+#include "platform/SharedServices.h"
 #include "platform/SystemLog.h"
 
 #include <QUrlQuery>
@@ -39,8 +40,8 @@ GoogleSignInManager::GoogleSignInManager(HttpClient& http, AuthService& auth, QS
 
 GoogleSignInManager& GoogleSignInManager::shared()
 {
-    static GoogleSignInManager manager(HttpClient::shared(), AuthService::shared());
-    return manager;
+    return SharedServices::get<GoogleSignInManager>(
+        [] { return std::make_unique<GoogleSignInManager>(HttpClient::shared(), AuthService::shared()); });
 }
 
 QString GoogleSignInManager::configuredClientID()

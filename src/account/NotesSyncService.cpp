@@ -9,6 +9,7 @@
 #include "platform/FreedMemory.h"
 #include "platform/InternetDateTime.h"
 #include "platform/MainQueue.h"
+#include "platform/SharedServices.h"
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
 #include "store/PersistenceController.h"
@@ -97,13 +98,7 @@ NotesSyncService::NotesSyncService(HttpClient& http, AnalyticsTracking& tracker,
 
 NotesSyncService& NotesSyncService::shared()
 {
-    static NotesSyncService service;
-    return service;
-}
-
-void NotesSyncService::syncSharedIfEnabled()
-{
-    shared().syncNowIfEnabled();
+    return SharedServices::get<NotesSyncService>([] { return std::make_unique<NotesSyncService>(); });
 }
 
 void NotesSyncService::syncNowIfEnabled(PullDone done)

@@ -38,8 +38,6 @@ public:
     virtual ~NotesSyncService() = default;
 
     static NotesSyncService& shared();
-    // The shared service's syncNowIfEnabled().
-    static void syncSharedIfEnabled();
 
     // The pull, when storedSettings::syncEnabled is on.
     void syncNowIfEnabled(PullDone done = {});
@@ -68,6 +66,8 @@ public:
         std::function<void(bool saved)> done);
     // How many changes noteChangedHere() has been told of.
     quint64 changesSoFar() const { return m_changesSoFar; }
+    // Expires when the service goes: work queued for it on a later turn checks first.
+    std::weak_ptr<bool> lifetime() const { return m_alive; }
     // The work one step of a reply may take before it saves and lets the event loop run.
     static constexpr int stepMilliseconds = 20;
     // Notes changed in one step at most: the step's save grows with them.

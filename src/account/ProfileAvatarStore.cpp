@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharedServices.h"
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
 
@@ -74,8 +75,7 @@ ProfileAvatarStore::ProfileAvatarStore(HttpClient& http, QString folder, QObject
 
 ProfileAvatarStore& ProfileAvatarStore::shared()
 {
-    static ProfileAvatarStore* store = new ProfileAvatarStore(HttpClient::shared());
-    return *store;
+    return SharedServices::get<ProfileAvatarStore>([] { return std::make_unique<ProfileAvatarStore>(HttpClient::shared()); });
 }
 
 QString ProfileAvatarStore::defaultFolder()

@@ -4,6 +4,7 @@
 #include "account/ProfileAvatarStore.h"
 #include "account/RemoteAuthTokensResponse.h"
 #include "account/SyncCredentialStore.h"
+#include "platform/SharedServices.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,8 +20,9 @@ SessionRefresher::SessionRefresher(HttpClient& http, SyncCredentialStore& creden
 
 SessionRefresher& SessionRefresher::shared()
 {
-    static SessionRefresher refresher(HttpClient::shared(), SyncCredentialStore::shared(), ProfileAvatarStore::shared());
-    return refresher;
+    return SharedServices::get<SessionRefresher>([] {
+        return std::make_unique<SessionRefresher>(HttpClient::shared(), SyncCredentialStore::shared(), ProfileAvatarStore::shared());
+    });
 }
 
 void SessionRefresher::refreshSession(Completion done)

@@ -3,19 +3,27 @@
 #include "account/NotesSyncService.h"
 #include "core/OSLogAnalyticsTracker.h"
 #include "platform/MainQueue.h"
+#include "platform/SharedServices.h"
 
 namespace norvelle {
 
 SyncCoordinator::SyncCoordinator(AnalyticsTracking& tracker, std::function<void()> startSync)
     : m_tracker(tracker)
-    , m_startSync(startSync ? std::move(startSync) : std::function<void()>(&NotesSyncService::syncSharedIfEnabled))
+    , m_startSync(std::move(startSync))
 {
 }
 
 SyncCoordinator& SyncCoordinator::shared()
 {
-    static SyncCoordinator coordinator(OSLogAnalyticsTracker::shared());
-    return coordinator;
+    return SharedServices::get<SyncCoordinator>([] {
+        // A sync that reaches the main thread after the shared service went is dropped.
+        NotesSyncService& service = NotesSyncService::shared();
+        return std::make_unique<SyncCoordinator>(OSLogAnalyticsTracker::shared(), [&service, alive = service.lifetime()] {
+            if (alive.lock()) {
+                service.syncNowIfEnabled();
+            }
+        });
+    });
 }
 
 void SyncCoordinator::enqueue(const QString& noteID)

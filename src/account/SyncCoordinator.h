@@ -12,9 +12,8 @@ namespace norvelle {
 // Collects the notes changed since the last flush; a flush turns them into one sync.
 class SyncCoordinator {
 public:
-    // `startSync` runs on the main thread after a flush that had work (the shared sync by
-    // default).
-    explicit SyncCoordinator(AnalyticsTracking& tracker, std::function<void()> startSync = {});
+    // `startSync` runs on the main thread after a flush that had work.
+    SyncCoordinator(AnalyticsTracking& tracker, std::function<void()> startSync);
 
     static SyncCoordinator& shared();
 

@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
+#include "platform/SharedServices.h"
 #include "platform/SystemLog.h"
 
 #include <QDir>
@@ -29,8 +30,7 @@ SyncCredentialStore::SyncCredentialStore(QString folder, FileReader readFile)
 
 SyncCredentialStore& SyncCredentialStore::shared()
 {
-    static SyncCredentialStore store;
-    return store;
+    return SharedServices::get<SyncCredentialStore>([] { return std::make_unique<SyncCredentialStore>(); });
 }
 
 QString SyncCredentialStore::defaultFolder()

@@ -121,6 +121,12 @@ bool AppDelegate::applicationDidFinishLaunching(std::optional<NorvelleShortcutAc
     NotificationCenter::defaultCenter().addObserver(AuthService::sessionEndedNotification, this, [this](const Notification&) {
         MainQueue::async([this] { handleSessionEnded(); }, this);
     });
+    // Either sync switch, wherever it is turned.
+    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == storedSettings::syncEnabled.key || key == storedSettings::autoSyncEnabled.key) {
+            restartAutoSyncTimer();
+        }
+    });
     m_clipboardMonitor->start();
 
     UserDefaults& defaults = UserDefaults::standard();

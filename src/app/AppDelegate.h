@@ -89,9 +89,6 @@ public:
     void createNewSticky(const QString& text) override;
     void openSticky(StickyNote& note) override;
     bool hasStickyWindow(const QString& stickyID) const override;
-    void closeStickyWindow(const QString& stickyID) override;
-    void removeStickyWindow(const QString& stickyID) override;
-    void forgetStickyWindow(const QString& stickyID) override;
 
     ClipboardMonitor& clipboardMonitor() override { return *m_clipboardMonitor; }
 

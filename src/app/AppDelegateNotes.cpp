@@ -36,19 +36,4 @@ bool AppDelegate::hasStickyWindow(const QString& stickyID) const
     return m_stickyControllers.contains(stickyID);
 }
 
-void AppDelegate::closeStickyWindow(const QString& stickyID)
-{
-    m_stickyControllers.closeWindow(stickyID);
-}
-
-void AppDelegate::removeStickyWindow(const QString& stickyID)
-{
-    m_stickyControllers.remove(stickyID);
-}
-
-void AppDelegate::forgetStickyWindow(const QString& stickyID)
-{
-    m_stickyControllers.forget(stickyID);
-}
-
 } // namespace norvelle

@@ -10,6 +10,7 @@
 #include "core/CrashTelemetryService.h"
 #include "platform/KeystrokeSynthesizer.h"
 #include "platform/MainQueue.h"
+#include "platform/SharedServices.h"
 #include "platform/StatusItem.h"
 #include "platform/WaylandConnection.h"
 #include "platform/WaylandKeystrokeSynthesizer.h"
@@ -27,14 +28,15 @@ namespace {
 
 constexpr double tidyDelay = 3.0;
 
+// Shared: what it told the user once a run stays told.
 KeystrokeSynthesizing* sessionKeystrokes()
 {
-    if (WaylandConnection* wayland = WaylandConnection::session()) {
-        static WaylandKeystrokeSynthesizer keystrokes(wayland);
-        return &keystrokes;
-    }
-    static KeystrokeSynthesizer keystrokes;
-    return &keystrokes;
+    return &SharedServices::get<KeystrokeSynthesizing>([]() -> std::unique_ptr<KeystrokeSynthesizing> {
+        if (WaylandConnection* wayland = WaylandConnection::session()) {
+            return std::make_unique<WaylandKeystrokeSynthesizer>(wayland);
+        }
+        return std::make_unique<KeystrokeSynthesizer>();
+    });
 }
 
 // The store's saves are watched from now on; what its load set aside is told.
@@ -89,12 +91,15 @@ AppServices AppServices::live()
         LaunchNotices::explainUnopenableStore(error, PersistenceController::storePath());
     };
     services.migrateNotes = [] {
-        ObjectContext& context = PersistenceController::shared().viewContext();
+        PersistenceController& store = PersistenceController::shared();
+        ObjectContext& context = store.viewContext();
         // First: the migration completes a note that comes back without its title.
         putBackUnsavedNotes(context);
         NoteMigrationService::shared().migrate(context);
         // Once the launch has shown what it shows: with thousands of keys this takes a few ms.
-        MainQueue::asyncAfter(tidyDelay, [] { StickyWindowKeys::dropThoseOfMissingNotes(PersistenceController::shared().container()); });
+        // Not if this store has gone by then.
+        MainQueue::asyncAfter(
+            tidyDelay, [&store] { StickyWindowKeys::dropThoseOfMissingNotes(store.container()); }, &context);
     };
     services.saveNoteStore = [] {
         PersistenceController::shared().save(QuitWithUnsavedNotes::unsavedNotesGivenUp() ? PersistenceController::Unsaved::dropped

@@ -2,6 +2,7 @@
 
 #include "core/NorvelleShortcutsProfile.h"
 #include "platform/MainQueue.h"
+#include "platform/SharedServices.h"
 
 #include <linux/input-event-codes.h>
 
@@ -9,8 +10,7 @@ namespace norvelle {
 
 HotKeyManager& HotKeyManager::shared()
 {
-    static auto* manager = new HotKeyManager(GlobalHotKeys::system());
-    return *manager;
+    return SharedServices::get<HotKeyManager>([] { return std::make_unique<HotKeyManager>(GlobalHotKeys::system()); });
 }
 
 HotKeyManager::HotKeyManager(GlobalHotKeys& hotKeys)

@@ -43,13 +43,6 @@ public:
 
     // The open sticky windows, keyed by stickyID (the absolute string of the note's object URI).
     virtual bool hasStickyWindow(const QString& stickyID) const = 0;
-    // Closes the window under stickyID, if any; the entry goes when the window's closing
-    // calls forgetStickyWindow.
-    virtual void closeStickyWindow(const QString& stickyID) = 0;
-    // Takes the entry out first, then closes its window (a note deleted for good).
-    virtual void removeStickyWindow(const QString& stickyID) = 0;
-    // A sticky window that is closing drops its own entry.
-    virtual void forgetStickyWindow(const QString& stickyID) = 0;
 
     // Clipboard: the one history of the process, and pasting a clip into the application the
     // user came from.

@@ -1,5 +1,7 @@
 #include "platform/ColorPanel.h"
 
+#include "platform/SharedServices.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QEvent>
@@ -22,12 +24,9 @@ ColorPanel::~ColorPanel()
 
 ColorPanel& ColorPanel::shared()
 {
-    // Parented to the application so it goes before the application's windows do.
-    static QPointer<ColorPanel> instance;
-    if (!instance) {
-        instance = new ColorPanel(QCoreApplication::instance());
-    }
-    return *instance;
+    // It goes with the shared services, before the application's windows do, and with it the
+    // colour it last showed.
+    return SharedServices::get<ColorPanel>([] { return std::unique_ptr<ColorPanel>(new ColorPanel(nullptr)); });
 }
 
 QColorDialog* ColorPanel::ensureDialog()

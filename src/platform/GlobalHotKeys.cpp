@@ -1,5 +1,6 @@
 #include "platform/GlobalHotKeys.h"
 
+#include "platform/SharedServices.h"
 #include "platform/WaylandGlobalHotKeys.h"
 #include "platform/X11GlobalHotKeys.h"
 
@@ -36,11 +37,13 @@ const QString& desktopTriggersChangedNotification()
 
 GlobalHotKeys& GlobalHotKeys::system()
 {
-    // Kept for the life of the process: grabs and the portal session last until it ends.
-    static GlobalHotKeys* hotKeys = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        ? static_cast<GlobalHotKeys*>(new X11GlobalHotKeys)
-        : new WaylandGlobalHotKeys(QDBusConnection::sessionBus());
-    return *hotKeys;
+    // Grabs and the portal session last as long as the shared services do.
+    return SharedServices::get<GlobalHotKeys>([]() -> std::unique_ptr<GlobalHotKeys> {
+        if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            return std::make_unique<X11GlobalHotKeys>();
+        }
+        return std::make_unique<WaylandGlobalHotKeys>(QDBusConnection::sessionBus());
+    });
 }
 
 } // namespace norvelle

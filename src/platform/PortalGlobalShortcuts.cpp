@@ -91,6 +91,11 @@ QString whyNot(uint response)
     return response == PortalRequest::cancelled ? QStringLiteral("declined") : QStringLiteral("refused");
 }
 
+QDBusMessage closeSession(const QString& session)
+{
+    return QDBusMessage::createMethodCall(PortalRequest::service, session, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close"));
+}
+
 } // namespace
 
 const QString& PortalGlobalShortcuts::sessionToken()
@@ -104,6 +109,13 @@ PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QObject* paren
     , m_bus(std::move(bus))
 {
     connect(&m_owners, &QDBusServiceWatcher::serviceOwnerChanged, this, &PortalGlobalShortcuts::checkSession);
+}
+
+PortalGlobalShortcuts::~PortalGlobalShortcuts()
+{
+    if (!m_session.isEmpty()) {
+        m_bus.send(closeSession(m_session));
+    }
 }
 
 void PortalGlobalShortcuts::start()
@@ -295,9 +307,7 @@ void PortalGlobalShortcuts::reopen(const QString& reason)
         return;
     }
     // The portal may still keep the ended session under our token, and would refuse a new one.
-    const QDBusMessage close = QDBusMessage::createMethodCall(PortalRequest::service, ended,
-        QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close"));
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(close), this);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(closeSession(ended)), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* watcher) {
         watcher->deleteLater();
         createSession();

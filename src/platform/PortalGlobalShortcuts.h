@@ -27,6 +27,8 @@ public:
     static const QString& sessionToken();
 
     explicit PortalGlobalShortcuts(QDBusConnection bus, QObject* parent = nullptr);
+    // Closes the open session: the portal keeps it under our token and would refuse the next.
+    ~PortalGlobalShortcuts() override;
 
     // Asks, without waiting, whether the bus offers the portal; opens the session when it does.
     void start();

@@ -34,7 +34,11 @@ WaylandKeystrokeSynthesizer::WaylandKeystrokeSynthesizer(WaylandConnection* conn
     m_xTest.setTellNothingTyped([this](const QString& why) { tellToPasteByHand(why); });
 }
 
-WaylandKeystrokeSynthesizer::~WaylandKeystrokeSynthesizer() = default;
+WaylandKeystrokeSynthesizer::~WaylandKeystrokeSynthesizer()
+{
+    // A notice still shown goes with what told it.
+    delete m_notice;
+}
 
 // A native window's focus shows on XWayland as no active window, on every compositor.
 bool WaylandKeystrokeSynthesizer::rememberKeyboardOwner()

@@ -1,9 +1,6 @@
 #include "settings/NorvelleSettingsView.h"
 
-#include "core/AppDelegating.h"
 #include "platform/NotificationCenter.h"
-#include "platform/StoredSettings.h"
-#include "platform/UserDefaults.h"
 #include "settings/AccountPane.h"
 #include "settings/ClipboardPane.h"
 #include "settings/EditorPane.h"
@@ -53,13 +50,6 @@ NorvelleSettingsView::NorvelleSettingsView(SettingsAccountServices services, QWi
     connect(m_sidebar, &SettingsSidebar::paneChosen, this, &NorvelleSettingsView::setPane);
     NotificationCenter::defaultCenter().addObserver(openSettingsPaneNotification, this,
         [this](const Notification& notification) { handleOpenSettingsPane(notification.userInfo); });
-    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [](const QString& key) {
-        if (key == storedSettings::syncEnabled.key || key == storedSettings::autoSyncEnabled.key) {
-            if (AppDelegating* app = AppDelegating::current()) {
-                app->restartAutoSyncTimer();
-            }
-        }
-    });
     followAppearancePreference(*this);
     setPane(SettingsPane::general);
 }

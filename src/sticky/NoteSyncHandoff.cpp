@@ -48,9 +48,11 @@ void NoteSyncHandoff::handOff(const StickyNote& note, SyncCoordinator& coordinat
     if (waiting) {
         return;
     }
-    MainQueue::async([key] {
+    MainQueue::async([key, alive = service.lifetime()] {
         const PendingPush push = pendingPushes().take(key);
-        key.first->pushNote(key.second, push.version, push.title, push.body, push.updatedAt);
+        if (alive.lock()) {
+            key.first->pushNote(key.second, push.version, push.title, push.body, push.updatedAt);
+        }
     });
 }
 

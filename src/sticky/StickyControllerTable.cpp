@@ -1,6 +1,7 @@
 #include "sticky/StickyControllerTable.h"
 
 #include "objectstore/ObjectContext.h"
+#include "platform/NotificationCenter.h"
 #include "platform/WindowPlacement.h"
 #include "sticky/KeyablePanel.h"
 #include "sticky/StickyPlacement.h"
@@ -19,6 +20,12 @@ namespace norvelle {
 StickyControllerTable::StickyControllerTable()
     : pointerPosition([] { return QCursor::pos(); })
 {
+    const auto keyIn = [](const Notification& notification) { return notification.userInfo.value(NoteTrashOperations::noteKey).toString(); };
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(NoteTrashOperations::noteTrashedNotification(), this,
+        [this, keyIn](const Notification& notification) { closeWindow(keyIn(notification)); });
+    center.addObserver(NoteTrashOperations::noteDeletingNotification(), this,
+        [this, keyIn](const Notification& notification) { remove(keyIn(notification)); });
 }
 
 StickyControllerTable::~StickyControllerTable()
@@ -45,6 +52,8 @@ void StickyControllerTable::openSticky(StickyNote& note)
 
     auto* controller = new StickyWindowController;
     controller->stickyID = key;
+    connect(controller, &StickyWindowController::closed, this, &StickyControllerTable::forget);
+    connect(controller, &StickyWindowController::leavingTheTable, this, &StickyControllerTable::remove);
     controller->initWithNote(stored);
 
     note.setIsWindowOpen(true);

@@ -16,7 +16,8 @@ class StickyWindowController;
 
 // The open sticky windows of the process, one per note, keyed by the note's key (the URI text
 // of its object ID). The application delegate keeps one table; a window leaves it when it
-// closes, or before it closes when its note is deleted for good. Main thread only.
+// closes, or before it closes when its note is deleted for good. It closes the windows of the
+// notes the store moves to the Trash or deletes. Main thread only.
 class StickyControllerTable : public QObject {
     Q_OBJECT
 public:

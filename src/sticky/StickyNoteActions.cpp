@@ -86,9 +86,7 @@ void StickyNoteActions::toggleArchive()
 void StickyNoteActions::closeOutsideTheTable()
 {
     // The table's entry goes first; it lets go of this window's controller once the close is over.
-    if (auto* app = AppDelegating::current()) {
-        app->removeStickyWindow(m_window.stickyID);
-    }
+    emit m_window.leavingTheTable(m_window.stickyID);
     m_window.close();
 }
 

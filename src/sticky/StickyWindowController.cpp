@@ -1,6 +1,5 @@
 #include "sticky/StickyWindowController.h"
 
-#include "core/AppDelegating.h"
 #include "core/OSLogAnalyticsTracker.h"
 #include "core/ReliabilityService.h"
 #include "editor/RichTextEditor.h"
@@ -410,10 +409,8 @@ void StickyWindowController::windowClosing()
         m_note->setIsWindowOpen(false);
         StickyNoteActions::save(*m_note);
     }
-    // The delegate lets go of this controller here; nothing below may touch it.
-    if (auto* app = AppDelegating::current()) {
-        app->forgetStickyWindow(stickyID);
-    }
+    // Its table lets go of this controller here; nothing below may touch it.
+    emit closed(stickyID);
 }
 
 } // namespace norvelle

@@ -26,8 +26,8 @@ class StickyToolbarPill;
 // Drives the floating window of one note. It fills the window's look (StickyState) and editor
 // from the note, writes every edit back into the note at once (and hands the note to sync),
 // stores texture and opacity changes, and remembers the window's frame under
-// "norvelle.sticky.frame." + stickyID. Closing the window marks the note closed and takes the
-// controller out of the application delegate's table, which then lets it go.
+// "norvelle.sticky.frame." + stickyID. Closing the window marks the note closed and tells the
+// table that keeps the controller, which then lets it go.
 //
 //     auto controller = new StickyWindowController;   // hidden window
 //     controller->stickyID = key;
@@ -85,6 +85,12 @@ public:
     const std::shared_ptr<StickyNote>& note() const { return m_note; }
     QString text() const { return m_text; }
     bool hasLoadedSavedFrame() const { return m_hasLoadedSavedFrame; }
+
+signals:
+    // The window closed: the controller is to leave its table, and go once the close is over.
+    void closed(const QString& stickyID);
+    // The window is about to close outside the table (its note was archived): the entry goes first.
+    void leavingTheTable(const QString& stickyID);
 
 private:
     void buildContent();

@@ -1,7 +1,7 @@
 #include "store/NoteTrashOperations.h"
 
-#include "core/AppDelegating.h"
 #include "objectstore/ObjectContext.h"
+#include "platform/NotificationCenter.h"
 #include "store/StickyNote.h"
 #include "store/StickyWindowKeys.h"
 
@@ -31,19 +31,20 @@ void restore(StickyNote& note, const QDateTime& now)
     markChanged(note, now);
 }
 
-// The window stays in the delegate's table until its own closing takes it out.
+void tell(const QString& notification, const QString& key)
+{
+    NotificationCenter::defaultCenter().post(notification, nullptr, {{NoteTrashOperations::noteKey, key}});
+}
+
+// The window stays in its table until its own closing takes it out.
 void closeWindowOf(const QString& key)
 {
-    if (auto* app = AppDelegating::current()) {
-        app->closeStickyWindow(key);
-    }
+    tell(NoteTrashOperations::noteTrashedNotification(), key);
 }
 
 void forgetWindowOf(const QString& key)
 {
-    if (auto* app = AppDelegating::current()) {
-        app->removeStickyWindow(key);
-    }
+    tell(NoteTrashOperations::noteDeletingNotification(), key);
 }
 
 void deleteFrom(ObjectContext& context, StickyNote& note)
@@ -59,6 +60,18 @@ ObjectContext* contextOfFirst(const NoteTrashOperations::NoteList& notes)
 }
 
 } // namespace
+
+const QString& NoteTrashOperations::noteTrashedNotification()
+{
+    static const QString name = QStringLiteral("norvelleNoteTrashed");
+    return name;
+}
+
+const QString& NoteTrashOperations::noteDeletingNotification()
+{
+    static const QString name = QStringLiteral("norvelleNoteDeleting");
+    return name;
+}
 
 void NoteTrashOperations::restoreNoteFromTrash(StickyNote& note)
 {

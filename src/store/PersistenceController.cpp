@@ -2,6 +2,7 @@
 
 #include "objectstore/SqliteConnection.h"
 #include "platform/AppPaths.h"
+#include "platform/SharedServices.h"
 #include "platform/SystemLog.h"
 #include "store/ClipItem.h"
 #include "store/StickyNote.h"
@@ -42,8 +43,7 @@ std::unique_ptr<ObjectStore> openStore(const QString& path, std::optional<Object
 
 PersistenceController& PersistenceController::shared()
 {
-    static PersistenceController controller(false, launchLockWaitMs);
-    return controller;
+    return SharedServices::get<PersistenceController>([] { return std::make_unique<PersistenceController>(false, launchLockWaitMs); });
 }
 
 PersistenceController::PersistenceController(bool inMemory, int lockWaitMs)

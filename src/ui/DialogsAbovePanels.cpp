@@ -1,10 +1,10 @@
 #include "ui/DialogsAbovePanels.h"
 
 #include "platform/PanelWindowHints.h"
+#include "ui/ApplicationFilter.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QWidget>
 
 namespace norvelle {
@@ -40,13 +40,9 @@ protected:
 
 void keepDialogsAbovePanels()
 {
-    static QPointer<DialogsAbovePanels> filter;
-    if (!filter) {
-        filter = new DialogsAbovePanels(qApp);
-        qApp->installEventFilter(filter);
-        // A dialog the desktop draws for Qt is a window Qt cannot lift.
-        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    }
+    installApplicationFilter<DialogsAbovePanels>();
+    // A dialog the desktop draws for Qt is a window Qt cannot lift.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 
 } // namespace norvelle

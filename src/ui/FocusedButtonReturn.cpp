@@ -1,11 +1,11 @@
 #include "ui/FocusedButtonReturn.h"
 
+#include "ui/ApplicationFilter.h"
 #include "ui/KeyboardFocusMark.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
 
 namespace norvelle {
 
@@ -47,11 +47,7 @@ void pressFocusedButtonOnReturn()
 {
     // Which button the keyboard chose is the focus mark's to tell.
     markKeyboardFocus();
-    static QPointer<FocusedButtonReturn> filter;
-    if (!filter) {
-        filter = new FocusedButtonReturn(qApp);
-        qApp->installEventFilter(filter);
-    }
+    installApplicationFilter<FocusedButtonReturn>();
 }
 
 } // namespace norvelle

@@ -1,5 +1,6 @@
 #include "ui/KeyboardFocusMark.h"
 
+#include "ui/ApplicationFilter.h"
 #include "ui/FocusRingColors.h"
 #include "ui/RoundedPainting.h"
 #include "ui/SchemeColors.h"
@@ -277,11 +278,7 @@ private:
 
 void markKeyboardFocus()
 {
-    static QPointer<KeyboardFocusMarker> marker;
-    if (!marker) {
-        marker = new KeyboardFocusMarker(qApp);
-        qApp->installEventFilter(marker);
-    }
+    installApplicationFilter<KeyboardFocusMarker>();
 }
 
 bool showsKeyboardFocus(const QWidget& control)

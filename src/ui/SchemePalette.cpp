@@ -2,6 +2,7 @@
 
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
+#include "ui/ApplicationFilter.h"
 #include "ui/NorvelleAppearancePreference.h"
 #include "ui/TextContrast.h"
 
@@ -166,12 +167,7 @@ void applyStoredAppearance(QWidget& window)
 
 void installMenusFilter()
 {
-    static const auto* menus = [] {
-        auto* filter = new MenusFollowTheirWidget(qApp);
-        qApp->installEventFilter(filter);
-        return filter;
-    }();
-    Q_UNUSED(menus);
+    installApplicationFilter<MenusFollowTheirWidget>();
 }
 
 } // namespace
@@ -188,12 +184,7 @@ ColorScheme schemeOf(const QPalette& palette)
 
 void keepDesktopPlaceholdersReadable()
 {
-    static const auto* filter = [] {
-        auto* placeholders = new DesktopPlaceholders(qApp);
-        qApp->installEventFilter(placeholders);
-        return placeholders;
-    }();
-    Q_UNUSED(filter);
+    installApplicationFilter<DesktopPlaceholders>();
     DesktopPlaceholders::makeReadable();
 }
 
@@ -278,8 +269,7 @@ void giveStoredAppearance(QWidget& window)
 
 class WindowsFollowAppearance : public QObject {
 public:
-    explicit WindowsFollowAppearance(QObject* parent)
-        : QObject(parent)
+    WindowsFollowAppearance()
     {
         connect(&UserDefaults::standard(), &UserDefaults::changed, this, [](const QString& key) {
             if (key != storedSettings::appearance.key) {
@@ -310,12 +300,7 @@ protected:
 
 void windowsFollowAppearancePreference()
 {
-    static const auto* windows = [] {
-        auto* filter = new WindowsFollowAppearance(qApp);
-        qApp->installEventFilter(filter);
-        return filter;
-    }();
-    Q_UNUSED(windows);
+    installApplicationFilter<WindowsFollowAppearance>();
 }
 
 } // namespace norvelle

@@ -1,5 +1,7 @@
 #include "ui/ScrollIntoSight.h"
 
+#include "ui/ApplicationFilter.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPointer>
@@ -71,11 +73,7 @@ void bringIntoSight(QWidget& widget)
 
 void keepFocusInSight()
 {
-    static QPointer<FocusInSight> filter;
-    if (!filter) {
-        filter = new FocusInSight(qApp);
-        qApp->installEventFilter(filter);
-    }
+    installApplicationFilter<FocusInSight>();
 }
 
 void bringIntoSightWhenShown(QWidget& message)

@@ -1,5 +1,6 @@
 #include "workspace/WorkspaceFoldersStore.h"
 
+#include "platform/SharedServices.h"
 #include "platform/StoredSettings.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
@@ -82,8 +83,7 @@ QString capitalizedWords(const QString& text)
 
 WorkspaceFoldersStore& WorkspaceFoldersStore::shared()
 {
-    static WorkspaceFoldersStore instance;
-    return instance;
+    return SharedServices::get<WorkspaceFoldersStore>([] { return std::make_unique<WorkspaceFoldersStore>(); });
 }
 
 const QList<WorkspaceFoldersStore::BuiltInFolder>& WorkspaceFoldersStore::builtInFolders()

@@ -378,8 +378,9 @@ TEST_F(AppDelegateTest, TurningAutoSyncOnStartsTheTimerAtOnce)
     AppDelegate& app = launch();
     EXPECT_FALSE(app.isAutoSyncScheduled());
     defaults().set("norvelle.sync.autoEnabled", true);
-    AppDelegating::current()->restartAutoSyncTimer();
     EXPECT_TRUE(app.isAutoSyncScheduled());
+    defaults().set("norvelle.sync.enabled", false);
+    EXPECT_FALSE(app.isAutoSyncScheduled());
 }
 
 TEST_F(AppDelegateTest, ShutdownEmptiesTheHistoryFirstAndRunsOnce)

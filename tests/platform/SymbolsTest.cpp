@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace norvelle;
@@ -44,6 +45,13 @@ TEST(Symbols, TrayIconsTheThemesLackAreOurOwnInstalledOnes)
         ASSERT_TRUE(QFile::copy(QStringLiteral(NORVELLE_RESOURCES "/icons/") + name + ".svg", icons + "/hicolor/symbolic/apps/" + name + ".svg"));
     }
     Symbols::icon("doc.on.clipboard");
+    // The theme is the process's: the tests after this one get the desktop's back.
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+    });
     QIcon::setThemeSearchPaths({icons});
     QIcon::setThemeName("Bare");
 

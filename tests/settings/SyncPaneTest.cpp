@@ -240,26 +240,23 @@ TEST_F(SyncPaneTest, SignOutOnlySignsOut)
     EXPECT_EQ(status(), "Sync state: Disconnected");
 }
 
-TEST_F(SyncPaneTest, TheSyncSwitchesRestartTheTimerAndHideTheActions)
+TEST_F(SyncPaneTest, TheSyncSwitchesAreStoredAndHideTheActions)
 {
     signInDirectly();
     storedSettings::autoSyncEnabled.set(false);
     show();
-    app.calls.clear();
     SyncPane& p = pane();
     EXPECT_FALSE(p.autoSyncSwitch()->isChecked());
 
     click(p.enableSyncSwitch());
     EXPECT_FALSE(storedSettings::syncEnabled.value());
     EXPECT_FALSE(p.actionsSection()->isVisible());
-    EXPECT_EQ(app.calls, QStringList {"restartAutoSyncTimer:"});
 
     click(p.enableSyncSwitch());
     EXPECT_TRUE(p.actionsSection()->isVisible());
     EXPECT_FALSE(p.autoSyncSwitch()->isChecked());
     click(p.autoSyncSwitch());
     EXPECT_TRUE(storedSettings::autoSyncEnabled.value());
-    EXPECT_EQ(app.calls.size(), 3);
 }
 
 } // namespace

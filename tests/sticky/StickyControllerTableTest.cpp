@@ -26,9 +26,6 @@ public:
     StickyControllerTable table;
 
     bool hasStickyWindow(const QString& key) const override { return table.contains(key); }
-    void closeStickyWindow(const QString& key) override { table.closeWindow(key); }
-    void removeStickyWindow(const QString& key) override { table.remove(key); }
-    void forgetStickyWindow(const QString& key) override { table.forget(key); }
 };
 
 class StickyControllerTableTest : public testing::Test {

@@ -32,17 +32,6 @@ public:
     StickyControllerTable table;
     void openSticky(StickyNote& note) override { table.openSticky(note); }
     bool hasStickyWindow(const QString& key) const override { return table.contains(key); }
-    void closeStickyWindow(const QString& key) override { table.closeWindow(key); }
-    void removeStickyWindow(const QString& key) override
-    {
-        calls << "removeStickyWindow:" + key;
-        table.remove(key);
-    }
-    void forgetStickyWindow(const QString& key) override
-    {
-        calls << "forgetStickyWindow:" + key;
-        table.forget(key);
-    }
 };
 
 class StickyNoteActionsTest : public testing::Test {
@@ -138,12 +127,17 @@ TEST_F(StickyNoteActionsTest, ArchivingClosesTheWindowAndUnarchivingKeepsIt)
 
     const auto note = openNote("to archive");
     const QString key = note->objectID().uriString();
-    controllerOf(note)->actions().toggleArchive();
+    QStringList told;
+    StickyWindowController* controller = controllerOf(note);
+    QObject::connect(controller, &StickyWindowController::closed, [&](const QString& id) {
+        told << "closed:" + id + (app.table.contains(id) ? " listed" : "");
+    });
+    controller->actions().toggleArchive();
     EXPECT_TRUE(note->isArchived());
     EXPECT_FALSE(note->isWindowOpen());
     EXPECT_FALSE(app.table.contains(key));
     // The entry went before the window's own close handling ran.
-    EXPECT_EQ(app.calls.filter(key), QStringList({"removeStickyWindow:" + key, "forgetStickyWindow:" + key}));
+    EXPECT_EQ(told, QStringList({"closed:" + key}));
     EXPECT_FALSE(context.hasChanges());
 }
 

@@ -14,7 +14,6 @@
 #include "store/NoteTitle.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
-#include "support/FakeAppDelegating.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
@@ -421,11 +420,11 @@ TEST_F(StickyWindowControllerTest, PinningIsAVersionedChange)
 
 TEST_F(StickyWindowControllerTest, ClosingMarksTheNoteClosedSavesTheFrameAndLeavesTheTable)
 {
-    test::FakeAppDelegating app;
     const auto note = savedNote("");
     const auto controller = controllerFor(note);
     const QString key = controller->stickyID;
-    app.openWindows = {key};
+    QStringList closed;
+    QObject::connect(controller.get(), &StickyWindowController::closed, [&closed](const QString& id) { closed << id; });
     controller->showWindow();
     const QRect area = screenArea();
     controller->panel()->move(area.x() + 20, area.y() + 30);
@@ -435,7 +434,7 @@ TEST_F(StickyWindowControllerTest, ClosingMarksTheNoteClosedSavesTheFrameAndLeav
     EXPECT_FALSE(context.hasChanges());
     // Nothing changed in the editor: no save of the text.
     EXPECT_EQ(note->version(), 3);
-    EXPECT_EQ(app.calls, QStringList({"forgetStickyWindow:" + key}));
+    EXPECT_EQ(closed, QStringList({key}));
     const auto saved = StickyFrameString::parse(*UserDefaults::standard().string(StickyWindowController::frameKey(key)));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->topLeft(), QPoint(area.x() + 20, area.y() + 30));
@@ -482,9 +481,10 @@ TEST_F(StickyWindowControllerTest, QuittingWithTheWindowOpenKeepsItOpenWithItsLa
 
 TEST_F(StickyWindowControllerTest, TheHeaderDotsAndStarActOnTheWindowAndNote)
 {
-    test::FakeAppDelegating app;
     const auto note = savedNote("text");
     const auto controller = controllerFor(note);
+    QStringList closed;
+    QObject::connect(controller.get(), &StickyWindowController::closed, [&closed](const QString& id) { closed << id; });
     controller->showWindow();
     StickyContentView* content = controller->contentView();
     // Header, editor and the toolbar's place stack down the whole window.
@@ -497,5 +497,5 @@ TEST_F(StickyWindowControllerTest, TheHeaderDotsAndStarActOnTheWindowAndNote)
     QTest::mouseClick(content->headerBar().closeButton(), Qt::LeftButton);
     EXPECT_FALSE(controller->panel()->isVisible());
     EXPECT_FALSE(note->isWindowOpen());
-    EXPECT_EQ(app.calls, QStringList({"forgetStickyWindow:" + controller->stickyID}));
+    EXPECT_EQ(closed, QStringList({controller->stickyID}));
 }

@@ -1,7 +1,7 @@
 #include "store/NoteTrashOperations.h"
+#include "platform/NotificationCenter.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
-#include "support/FakeAppDelegating.h"
 #include "support/TestHome.h"
 
 #include <QDateTime>
@@ -12,6 +12,34 @@
 using namespace norvelle;
 
 namespace {
+
+// What the keeper of the sticky windows hears, as "trashed:<key>" and "deleting:<key>".
+class WindowKeeper {
+public:
+    WindowKeeper()
+    {
+        listen(NoteTrashOperations::noteTrashedNotification(), "trashed:");
+        listen(NoteTrashOperations::noteDeletingNotification(), "deleting:");
+    }
+
+    QStringList heard;
+    // Runs as a deletion is told, with the note's key.
+    std::function<void(const QString&)> onDeleting;
+
+private:
+    void listen(const QString& name, const QString& word)
+    {
+        NotificationCenter::defaultCenter().addObserver(name, &m_lifetime, [this, word](const Notification& notification) {
+            const QString key = notification.userInfo.value(NoteTrashOperations::noteKey).toString();
+            heard << word + key;
+            if (word == "deleting:" && onDeleting) {
+                onDeleting(key);
+            }
+        });
+    }
+
+    QObject m_lifetime;
+};
 
 class NoteTrashOperationsTest : public testing::Test {
 protected:
@@ -120,73 +148,67 @@ TEST_F(NoteTrashOperationsTest, EmptyListsAndNotesOutsideAStoreChangeNothing)
     const auto note = savedNote("kept");
     int saves = 0;
     QObject::connect(&context, &ObjectContext::didSave, [&saves] { ++saves; });
-    test::FakeAppDelegating app;
+    WindowKeeper windows;
 
     NoteTrashOperations::moveNotesToTrash({});
     NoteTrashOperations::restoreNotesFromTrash({});
     NoteTrashOperations::deleteNotesPermanently({});
     EXPECT_EQ(saves, 0);
-    EXPECT_TRUE(app.calls.isEmpty());
+    EXPECT_TRUE(windows.heard.isEmpty());
 
     // A note deleted for good belongs to no context any more; nothing touches it again.
     NoteTrashOperations::deleteNotePermanently(*note);
     ASSERT_EQ(note->managedObjectContext(), nullptr);
     const qint64 version = note->version();
-    app.calls.clear();
+    windows.heard.clear();
     NoteTrashOperations::moveNoteToTrash(*note);
     NoteTrashOperations::restoreNoteFromTrash(*note);
     NoteTrashOperations::deleteNotePermanently(*note);
     NoteTrashOperations::moveNotesToTrash({note});
     EXPECT_EQ(note->version(), version);
     EXPECT_FALSE(note->deletedAt().isValid());
-    EXPECT_TRUE(app.calls.isEmpty());
+    EXPECT_TRUE(windows.heard.isEmpty());
 }
 
-TEST_F(NoteTrashOperationsTest, TrashingClosesTheWindowAndLeavesItsEntryToTheWindow)
+TEST_F(NoteTrashOperationsTest, TrashingTellsTheKeeperOfTheWindowsOfEachNote)
 {
-    test::FakeAppDelegating app;
+    WindowKeeper windows;
     const auto open = savedNote("open");
     const auto closed = savedNote("closed");
-    app.openWindows = {keyOf(open)};
 
     NoteTrashOperations::moveNoteToTrash(*open);
-    EXPECT_EQ(app.calls, QStringList({"closeStickyWindow:" + keyOf(open), "windowClosed:" + keyOf(open)}));
-    EXPECT_TRUE(app.openWindows.contains(keyOf(open)));
+    EXPECT_EQ(windows.heard, QStringList({"trashed:" + keyOf(open)}));
 
-    app.calls.clear();
+    windows.heard.clear();
     NoteTrashOperations::moveNotesToTrash({closed, open});
-    EXPECT_EQ(app.calls, QStringList({"closeStickyWindow:" + keyOf(closed), "closeStickyWindow:" + keyOf(open), "windowClosed:" + keyOf(open)}));
+    EXPECT_EQ(windows.heard, QStringList({"trashed:" + keyOf(closed), "trashed:" + keyOf(open)}));
 }
 
-TEST_F(NoteTrashOperationsTest, DeletingTakesTheEntryOutBeforeTheWindowClosesAndTheNoteGoes)
+TEST_F(NoteTrashOperationsTest, DeletingIsToldWhileTheNoteIsStillStoredAndThenTheNoteGoes)
 {
-    test::FakeAppDelegating app;
+    WindowKeeper windows;
     const auto first = savedNote("first");
     const auto second = savedNote("second");
-    const auto third = savedNote("third");
-    app.openWindows = {keyOf(first), keyOf(third)};
-    QStringList stillStoredWhenRemoved;
-    app.onRemove = [&](const QString& key) {
-        EXPECT_FALSE(app.hasStickyWindow(key));
+    QStringList stillStoredWhenTold;
+    windows.onDeleting = [&](const QString& key) {
         if (context.existingObject(key)) {
-            stillStoredWhenRemoved << key;
+            stillStoredWhenTold << key;
         }
     };
 
     NoteTrashOperations::deleteNotePermanently(*first);
-    EXPECT_EQ(app.calls, QStringList({"removeStickyWindow:" + keyOf(first), "windowClosed:" + keyOf(first)}));
+    EXPECT_EQ(windows.heard, QStringList({"deleting:" + keyOf(first)}));
     EXPECT_EQ(stored(first), nullptr);
 
-    NoteTrashOperations::deleteNotesPermanently({second, third});
+    windows.heard.clear();
+    NoteTrashOperations::deleteNotesPermanently({second});
+    EXPECT_EQ(windows.heard, QStringList({"deleting:" + keyOf(second)}));
     EXPECT_EQ(stored(second), nullptr);
-    EXPECT_EQ(stored(third), nullptr);
-    EXPECT_EQ(stillStoredWhenRemoved, QStringList({keyOf(first), keyOf(third)}));
-    EXPECT_TRUE(app.openWindows.isEmpty());
+    EXPECT_EQ(stillStoredWhenTold, QStringList({keyOf(first), keyOf(second)}));
 }
 
-TEST_F(NoteTrashOperationsTest, WithoutADelegateTheStoreStillChanges)
+TEST_F(NoteTrashOperationsTest, WithNoOneKeepingWindowsTheStoreStillChanges)
 {
-    ASSERT_EQ(AppDelegating::current(), nullptr);
     const auto trashed = savedNote("trashed");
     const auto deleted = savedNote("deleted");
 

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <cstdlib>
-#include <functional>
 
 namespace norvelle::test {
 
@@ -19,8 +18,6 @@ public:
 
     QStringList calls;
     QSet<QString> openWindows;
-    // Runs inside removeStickyWindow, after the entry went and before the window closes.
-    std::function<void(const QString&)> onRemove;
 
     void openMainWindow() override { calls << "openMainWindow:"; }
     void openSettings(const std::optional<QString>& pane) override { calls << "openSettings:" + pane.value_or(""); }
@@ -30,28 +27,6 @@ public:
     void openSticky(StickyNote&) override { calls << "openSticky:"; }
 
     bool hasStickyWindow(const QString& stickyID) const override { return openWindows.contains(stickyID); }
-    void closeStickyWindow(const QString& stickyID) override
-    {
-        calls << "closeStickyWindow:" + stickyID;
-        if (openWindows.contains(stickyID)) {
-            calls << "windowClosed:" + stickyID;
-        }
-    }
-    void removeStickyWindow(const QString& stickyID) override
-    {
-        calls << "removeStickyWindow:" + stickyID;
-        if (openWindows.remove(stickyID)) {
-            if (onRemove) {
-                onRemove(stickyID);
-            }
-            calls << "windowClosed:" + stickyID;
-        }
-    }
-    void forgetStickyWindow(const QString& stickyID) override
-    {
-        calls << "forgetStickyWindow:" + stickyID;
-        openWindows.remove(stickyID);
-    }
 
     ClipboardMonitor& clipboardMonitor() override { std::abort(); }
     void pasteClip(const ClipEntry&) override { calls << "pasteClip:"; }

@@ -1,6 +1,7 @@
 #include "support/TestHome.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/SharedServices.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 
@@ -26,6 +27,9 @@ void TestHomeListener::OnTestStart(const testing::TestInfo&)
 
 void TestHomeListener::OnTestEnd(const testing::TestInfo&)
 {
+    // What the test let go of with deleteLater() goes now, not inside the next test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SharedServices::endAll();
     SystemLog::setSink({});
     NotificationCenter::resetDefault();
     UserDefaults::resetStandard();

@@ -8,8 +8,8 @@
 
 namespace norvelle::test {
 
-// Gives every test its own empty NORVELLE_HOME and fresh process-wide defaults and
-// notification hub, so no test sees another's files or observers.
+// Gives every test its own empty NORVELLE_HOME and fresh process-wide defaults, notification hub
+// and shared services, so no test sees another's files, observers or store.
 class TestHomeListener : public testing::EmptyTestEventListener {
 public:
     void OnTestStart(const testing::TestInfo&) override;

@@ -328,7 +328,7 @@ TEST_F(FocusRingContrastX11Test, EveryStopOfShareAndCollaborateAndOfANote)
             walk(*popover(), look + " note's " + name);
             popover()->performClose();
         }
-        app->closeStickyWindow(note->objectID().uriString());
+        app->stickyControllers().closeWindow(note->objectID().uriString());
     });
 }
 
@@ -344,7 +344,7 @@ TEST_F(FocusRingContrastX11Test, EveryControlOfANoteOnLightDarkAndBrightPaper)
             ASSERT_TRUE(sticky);
             const QList<QAbstractButton*> controls = sticky->contentView()->headerBar().controls() + sticky->toolbarPill()->controls();
             EXPECT_EQ(walk(*sticky->panel(), look + " note on " + paper, QStringLiteral("F6")), controls.size());
-            app->closeStickyWindow(note->objectID().uriString());
+            app->stickyControllers().closeWindow(note->objectID().uriString());
         }
     });
 }
