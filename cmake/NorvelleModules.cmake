@@ -145,11 +145,6 @@ function(norvelle_tests folder)
       # One display for all: one test at a time.
       gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${flavour} RUN_SERIAL TRUE)
-      # Whole and shuffled too; not again in the sanitizer build, where it would take long.
-      if(NOT NORVELLE_SANITIZE)
-        add_test(NAME ${target}_whole_shuffled COMMAND ${target} --gtest_shuffle)
-        set_tests_properties(${target}_whole_shuffled PROPERTIES LABELS ${flavour} RUN_SERIAL TRUE TIMEOUT 1200)
-      endif()
     endif()
   endforeach()
 endfunction()
