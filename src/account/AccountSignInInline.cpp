@@ -8,6 +8,7 @@
 #include "ui/FieldFocusNews.h"
 #include "ui/HexColor.h"
 #include "ui/LinkTextLabel.h"
+#include "ui/PasswordField.h"
 #include "ui/RoundedPainting.h"
 #include "ui/RoundedSurface.h"
 #include "ui/SchemeColors.h"
@@ -150,7 +151,7 @@ void AccountSignInInline::build()
     m_form.email->setPlaceholderText(QStringLiteral("you@example.com"));
     m_form.password = new QLineEdit(this);
     m_form.password->setObjectName(QStringLiteral("passwordField"));
-    m_form.password->setEchoMode(QLineEdit::Password);
+    makePasswordField(*m_form.password);
     m_form.password->setPlaceholderText(QStringLiteral("8+ characters"));
     for (const auto& [title, field] : {std::pair {QStringLiteral("Email"), m_form.email}, {QStringLiteral("Password"), m_form.password}}) {
         auto* group = new QVBoxLayout;

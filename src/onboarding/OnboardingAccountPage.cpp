@@ -9,6 +9,7 @@
 #include "ui/BrandGradientButtonStyle.h"
 #include "ui/FieldFocusNews.h"
 #include "ui/MessageBoxRoom.h"
+#include "ui/PasswordField.h"
 #include "ui/PlainButton.h"
 #include "ui/SchemePalette.h"
 #include "ui/TextLabel.h"
@@ -82,7 +83,7 @@ OnboardingAccountPage::OnboardingAccountPage(AuthService& auth, GoogleSignInMana
     form->setSpacing(8);
     m_form.email = makeField(QStringLiteral("Email"), this);
     m_form.password = makeField(QStringLiteral("Password (8+ characters)"), this);
-    m_form.password->setEchoMode(QLineEdit::Password);
+    makePasswordField(*m_form.password);
     m_form.submit = new QPushButton(this);
     BrandGradientButtonStyle {.fullWidth = false}.apply(*m_form.submit);
     m_form.submit->setFixedWidth(264 + 2 * 18);

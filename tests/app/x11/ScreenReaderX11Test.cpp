@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,14 +199,14 @@ protected:
     // The texts the program says were put into its fields once `act` has run, up to `last`.
     QStringList readInsertionsAfter(const std::function<void()>& act, const QString& last)
     {
-        QProcess reader;
-        startReader(reader, {QStringLiteral("Norvelle"), QStringLiteral("--follow-insertions"), last});
-        if (!test::waitUntil([&] { return reader.canReadLine(); }, waitMs) || reader.readLine() != "listening\n") {
-            return {};
-        }
-        act();
-        reader.waitForFinished(waitMs);
-        return QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        return QString::fromUtf8(followAfter({QStringLiteral("--follow-insertions"), last}, act)).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // The first `count` changes the program says it made to its fields' text once `act` has run,
+    // each "insert" or "delete", a tab and the text.
+    QStringList readTextChangesAfter(const std::function<void()>& act, int count)
+    {
+        return QString::fromUtf8(followAfter({QStringLiteral("--follow-text-changes"), QString::number(count)}, act)).split('\n', Qt::SkipEmptyParts);
     }
 
     void startReader(QProcess& reader, const QStringList& arguments)
@@ -771,6 +772,30 @@ TEST_F(ScreenReaderX11Test, TabIntoAFieldIsNewsOfItsFocusBeforeItsCaret)
         test::xdotool({"key", "Tab"});
     })).trimmed();
     EXPECT_EQ(news.toStdString(), "focused");
+}
+
+// What is typed into the password field reaches a screen reader only as the eye sees it: one dot a
+// character, never the character itself.
+TEST_F(ScreenReaderX11Test, APasswordTypedIsHeardAsItsDotsNeverItsCharacters)
+{
+    ASSERT_NO_FATAL_FAILURE(startAtTheWelcomesSignIn());
+    // The keyboard is in the email field.
+    test::xdotool({"key", "Tab"});
+    const QStringList heard = readTextChangesAfter([] {
+        test::xdotool({"type", "--delay", "40", "core"});
+        test::xdotool({"key", "BackSpace"});
+    },
+        5);
+    ASSERT_EQ(heard.size(), 5) << heard.join(" | ").toStdString();
+    EXPECT_EQ(heard.filter(QStringLiteral("insert\t")).size(), 4) << heard.join(" | ").toStdString();
+    EXPECT_EQ(heard.last().section('\t', 0, 0), "delete") << heard.join(" | ").toStdString();
+    for (const QString& change : heard) {
+        EXPECT_EQ(change.section('\t', 1).size(), 1) << change.toStdString();
+        EXPECT_FALSE(change.section('\t', 1).contains(QRegularExpression(QStringLiteral("[core]")))) << change.toStdString();
+    }
+    for (const QString& text : readTexts()) {
+        EXPECT_FALSE(text.contains(QStringLiteral("cor"))) << text.toStdString();
+    }
 }
 
 // Each one-stop group is a set of radio buttons, the one shown checked; a choice made by the keys
