@@ -19,7 +19,11 @@ ColorPanel::ColorPanel(QObject* parent)
 
 ColorPanel::~ColorPanel()
 {
-    delete m_dialog;
+    if (m_dialog) {
+        // The dialog's own teardown sends it events, which must not reach a panel half gone.
+        m_dialog->removeEventFilter(this);
+        delete m_dialog;
+    }
 }
 
 ColorPanel& ColorPanel::shared()

@@ -56,8 +56,14 @@ TEST_F(ClipboardMonitorTest, TextWhoseLineEndsShrankHoldsOnlyWhatItKeeps)
     ASSERT_EQ(monitor.items().size(), 1);
     const ClipEntry& clip = monitor.items().first();
     EXPECT_EQ(clip.text.size(), 40'000'001);
+#ifndef __SANITIZE_ADDRESS__
+    // (AddressSanitizer holds freed memory back in quarantine: there the process's size tells
+    // nothing of what the clip keeps.)
     EXPECT_LT(kilobytes("VmRSS:") - residentBefore, clip.heldBytes() / 1024 + 16 * 1024)
         << "resident memory grown, in kB, beyond what the clip holds";
+#else
+    Q_UNUSED(residentBefore);
+#endif
 }
 
 TEST_F(ClipboardMonitorTest, BlankTextAddsNothingButItsChangeIsSeen)
