@@ -51,7 +51,7 @@ TEST_F(ClipboardMonitorTest, TextIsTrimmedAndTrimmedTextIsTheIdentity)
 TEST_F(ClipboardMonitorTest, TextWhoseLineEndsShrankHoldsOnlyWhatItKeeps)
 {
     pasteboard.setText(QString("a\r\n").repeated(20'000'000) + "a");
-    const long residentBefore = kilobytes("VmRSS:");
+    [[maybe_unused]] const long residentBefore = kilobytes("VmRSS:");
     tick();
     ASSERT_EQ(monitor.items().size(), 1);
     const ClipEntry& clip = monitor.items().first();
@@ -61,8 +61,6 @@ TEST_F(ClipboardMonitorTest, TextWhoseLineEndsShrankHoldsOnlyWhatItKeeps)
     // nothing of what the clip keeps.)
     EXPECT_LT(kilobytes("VmRSS:") - residentBefore, clip.heldBytes() / 1024 + 16 * 1024)
         << "resident memory grown, in kB, beyond what the clip holds";
-#else
-    Q_UNUSED(residentBefore);
 #endif
 }
 
