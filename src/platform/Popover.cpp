@@ -28,6 +28,9 @@ constexpr Qt::WindowFlags floatingFlags = Qt::Tool | Qt::FramelessWindowHint | Q
 // there. A window of its own, not a dialog: a dialog belongs to our other windows, and closing it
 // would hand the keyboard to one of them rather than back to the program it opened over.
 constexpr Qt::WindowFlags managedFlags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+// How often, and how far apart, a managed popover asks for the keyboard until it has it.
+constexpr int mostActivationAsks = 8;
+constexpr int activationAskInterval = 250;
 
 // The window manager's active window, not Qt's focus window: Qt lets go of ours only a moment
 // after the compositor gave the keyboard to another program.
@@ -172,7 +175,7 @@ bool Popover::eventFilter(QObject* watched, QEvent* event)
     // (mutter does): asked as a pager acting for the user, it hands them over.
     if (watched == windowHandle() && event->type() == QEvent::Expose && m_activateWhenMapped && isVisible()) {
         m_activateWhenMapped = false;
-        RunningApplication(winId(), QCoreApplication::applicationPid(), QString()).activate();
+        askForTheKeyboard(mostActivationAsks);
     }
     // Keys pressed while the popover was open are addressed to it, even when the program reads
     // them only after it closed (it was busy with what the popover asked for): they go on to the
@@ -198,6 +201,17 @@ bool Popover::eventFilter(QObject* watched, QEvent* event)
         });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Popover::askForTheKeyboard(int asksLeft)
+{
+    if (asksLeft == 0 || !isVisible() || !isManaged() || isActiveWindow()) {
+        return;
+    }
+    RunningApplication(winId(), QCoreApplication::applicationPid(), QString()).activate();
+    // The compositor drops a request for a window it does not manage yet (mutter takes an X
+    // window on only once its surface arrives): ask again until the keyboard comes.
+    QTimer::singleShot(activationAskInterval, this, [this, asksLeft] { askForTheKeyboard(asksLeft - 1); });
 }
 
 void Popover::keyPressEvent(QKeyEvent* event)

@@ -63,6 +63,9 @@ private:
     // Whether the popover is a window the window manager handles (opened over a native Wayland
     // window) rather than one out of its hands.
     bool isManaged() const;
+    // Asks the window manager to activate the managed popover, as a pager does, again and again
+    // until it has the keyboard or `asksLeft` runs out.
+    void askForTheKeyboard(int asksLeft);
     bool focusIsInAField() const;
     // Hands a key the popover's controls left alone on to the window it came from, unless the
     // keyboard is in a field of the popover; whether it did.
