@@ -29,7 +29,7 @@ constexpr Qt::WindowFlags floatingFlags = Qt::Tool | Qt::FramelessWindowHint | Q
 // would hand the keyboard to one of them rather than back to the program it opened over.
 constexpr Qt::WindowFlags managedFlags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
 // How often, and how far apart, a managed popover asks for the keyboard until it has it.
-constexpr int mostActivationAsks = 8;
+constexpr int mostActivationAsks = 40;
 constexpr int activationAskInterval = 250;
 
 // The window manager's active window, not Qt's focus window: Qt lets go of ours only a moment
