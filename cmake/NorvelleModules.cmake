@@ -126,8 +126,8 @@ function(norvelle_tests folder)
     norvelle_check_includes(${name}_tests tests/${folder} ${sources_read} ${tests_read})
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS unit)
-    # And the program whole, in an order of its own each run (it prints its shuffle number): what one test
-    # leaves in the process then meets the others.
+    # And the program whole, in an order of its own each run (it prints its shuffle number):
+    # what one test leaves in the process then meets the others.
     add_test(NAME ${name}_tests_whole_shuffled COMMAND ${name}_tests --gtest_shuffle)
     set_tests_properties(${name}_tests_whole_shuffled PROPERTIES LABELS unit)
   endif()
