@@ -89,7 +89,8 @@ bool NativeTextWindow::waitUntilFocused(int timeoutMs)
 
 bool NativeTextWindow::focus(int timeoutMs)
 {
-    return askCompositorToFocus() && waitUntil([&] { return isActive(); }, timeoutMs);
+    // A window of ours that just showed may still take the keyboard after the first ask.
+    return waitUntil([&] { return askCompositorToFocus() && waitUntil([&] { return isActive(); }, 1000); }, timeoutMs);
 }
 
 QString NativeTextWindow::text()
