@@ -15,6 +15,16 @@ QAction* menuEntry(const QMenu& menu, const QString& text)
     return nullptr;
 }
 
+QAction* firstEntry(const QMenu& menu)
+{
+    for (QAction* candidate : menu.actions()) {
+        if (!candidate->isSeparator() && candidate->isVisible() && candidate->isEnabled()) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
 QString menuEntryTitle(const QMenu& menu, const QString& userText)
 {
     constexpr qreal widestTitle = 320;

@@ -2,6 +2,7 @@
 
 #include "core/SearchText.h"
 #include "ui/KeyboardFocusMark.h"
+#include "ui/MenuEntry.h"
 #include "workspace/NoteActions.h"
 #include "workspace/NoteCard.h"
 #include "workspace/NoteCellDelegate.h"
@@ -429,23 +430,28 @@ void NoteGridView::contextMenuEvent(QContextMenuEvent* event)
 
 void NoteGridView::openCurrentNoteMenu()
 {
-    // The menu keys: the current note's menu, at that note.
+    // The menu keys: the current note's menu, at that note. A menu a key opens starts on its
+    // first entry, as a menu bar's does: the keyboard is in it at once, and a screen reader,
+    // which follows the entry the keyboard is on, reads it.
     scrollIntoSight(currentRow());
-    openContextMenu(currentRow(), viewport()->mapToGlobal(itemRect(currentRow()).center()));
+    if (QMenu* menu = openContextMenu(currentRow(), viewport()->mapToGlobal(itemRect(currentRow()).center()))) {
+        menu->setActiveAction(firstEntry(*menu));
+    }
 }
 
-void NoteGridView::openContextMenu(int row, QPoint globalPosition)
+QMenu* NoteGridView::openContextMenu(int row, QPoint globalPosition)
 {
     if (row < 0) {
-        return;
+        return nullptr;
     }
     std::unique_ptr<QMenu> menu = contextMenu(row);
     if (menu->isEmpty()) {
-        return;
+        return nullptr;
     }
     // Not run in a loop of its own: the list may change under it, and its actions hold their note.
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu.release()->popup(globalPosition);
+    menu->popup(globalPosition);
+    return menu.release();
 }
 
 bool NoteGridView::viewportEvent(QEvent* event)

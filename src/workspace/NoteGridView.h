@@ -88,7 +88,8 @@ private:
     void followCurrentNote(bool anotherList);
     // The window's keyboard focus ring goes around the current note.
     void placeFocusMark();
-    void openContextMenu(int row, QPoint globalPosition);
+    // The menu of note `row`, shown at a point of the screen; null when it has no entry.
+    QMenu* openContextMenu(int row, QPoint globalPosition);
     void openCurrentNoteMenu();
     void openSticky(int row);
 

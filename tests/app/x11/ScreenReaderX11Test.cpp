@@ -503,6 +503,22 @@ TEST_F(ScreenReaderX11Test, TheMenuKeyOnANoteOpensItsMenu)
     EXPECT_TRUE(menuItems(found).contains("Move to Trash"));
 }
 
+// A menu a key opens starts on its first entry, so the reader hears the keyboard go into the menu
+// at once, then each entry Down reaches; Escape gives the keyboard back to the note.
+TEST_F(ScreenReaderX11Test, TheMenuKeysOpenANotesMenuOnItsFirstEntryAndTheReaderHearsEachEntry)
+{
+    openNotesAsRows();
+    const QStringList heard = focusNewsAfter([] { test::xdotool({"key", "Menu", "Down"}); }, 2);
+    EXPECT_EQ(heard, QStringList({"menu item, Open sticky, 1 of 3", "menu item, Move to Trash, 3 of 3"}))
+        << heard.join(" / ").toStdString();
+    // The news of the list, then of its note.
+    const QStringList back = focusNewsAfter([] { test::xdotool({"key", "Escape"}); }, 2);
+    ASSERT_FALSE(back.isEmpty());
+    EXPECT_EQ(back.last(), "list item, Reading list, 1 of 3") << back.join(" / ").toStdString();
+    const QStringList shiftF10 = focusNewsAfter([] { test::xdotool({"key", "shift+F10"}); }, 1);
+    EXPECT_EQ(shiftF10, QStringList({"menu item, Open sticky, 1 of 3"})) << shiftF10.join(" / ").toStdString();
+}
+
 TEST_F(ScreenReaderX11Test, SpaceInBulkModeChecksTheCurrentNoteAndTheReaderSeesIt)
 {
     openNotesAsRows();

@@ -244,8 +244,7 @@ TEST_F(WorkspaceKeyboardX11Test, TheMenuKeysOpenTheCurrentNotesMenuAtIt)
     EXPECT_TRUE(notes().viewport()->rect().contains(notes().itemRect(paged)));
     ASSERT_TRUE(press("shift+F10", [] { return QApplication::activePopupWidget(); }));
     EXPECT_TRUE(menuAtCurrentNote());
-    // The menu's "Open sticky" is the current note's.
-    ASSERT_TRUE(press("Down", [] { return true; }));
+    // The menu opens on its "Open sticky", the current note's.
     ASSERT_TRUE(press("Return", [&] { return !m_app.opened.isEmpty(); }));
     EXPECT_EQ(m_app.opened, QStringList {QStringLiteral("note %1").arg(59 - paged)});
 }
