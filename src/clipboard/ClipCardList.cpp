@@ -2,6 +2,7 @@
 
 #include "clipboard/ClipCardDelegate.h"
 #include "ui/KeyboardFocusMark.h"
+#include "ui/MenuEntry.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -91,6 +92,8 @@ void ClipCardList::openCurrentCardMenu()
             [this, id = entries().at(row).id, action] { emit clicked(id, int(action)); });
     }
     menu->popup(viewport()->mapToGlobal(itemRect(row).center()));
+    // On its first entry, as a menu a key opens is: a screen reader reads it at once.
+    menu->setActiveAction(firstEntry(*menu));
 }
 
 QList<ClipCardList::Action> ClipCardList::actions(int index) const

@@ -472,6 +472,21 @@ TEST_F(ScreenReaderX11Test, HomeAndEndWalkTheClipCardsAndADeletedClipIsAnnounced
         << statesOf(history, "list item", "second copied").join(",").toStdString();
 }
 
+// The clip cards' menu, opened by a key, starts on its first entry as a note's does.
+TEST_F(ScreenReaderX11Test, TheMenuKeysOpenAClipCardsMenuOnItsFirstEntryAndTheReaderHearsEachEntry)
+{
+    ASSERT_TRUE(startWithClips({"first copied"}));
+    std::string heard;
+    for (int press = 0; press < 30 && heard != "list\tClips"; ++press) {
+        heard = focusedAfter([] { test::xdotool({"key", "Tab"}); }, 1);
+    }
+    ASSERT_EQ(heard, "list\tClips");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Menu", "Down"}); }, 2),
+        "menu item\tNew sticky from this clip | menu item\tCopy this clip");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Escape", "shift+F10"}); }, 2),
+        "list\tClips | menu item\tNew sticky from this clip");
+}
+
 TEST_F(ScreenReaderX11Test, TheArrowsHomeAndEndOnTheNotesTellTheReaderEachNoteAndItsPlace)
 {
     openNotesAsRows();

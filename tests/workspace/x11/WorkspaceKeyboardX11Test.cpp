@@ -483,7 +483,7 @@ TEST_F(WorkspaceKeyboardX11Test, TheClipCardsAreOneRingedStopWalkedByTheArrowsUs
     EXPECT_TRUE(inCards());
     ASSERT_TRUE(press("Menu", [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
     EXPECT_TRUE(menuAtCurrentCard());
-    ASSERT_TRUE(press("Down", [] { return true; }));
+    // It opens on its first entry.
     ASSERT_TRUE(press("Return", [&] { return m_app.calls.contains("createNewSticky:clip c"); }));
 
     // One stop for all the clips: the next Tab goes on past them.
