@@ -2,6 +2,7 @@
 
 #include "platform/Crypto.h"
 #include "platform/DeviceIdentity.h"
+#include "platform/SharedServices.h"
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
 
@@ -16,8 +17,7 @@ DeviceAttestation::DeviceAttestation(std::function<QString()> platformUUID)
 
 DeviceAttestation& DeviceAttestation::shared()
 {
-    static DeviceAttestation attestation;
-    return attestation;
+    return SharedServices::get<DeviceAttestation>([] { return std::make_unique<DeviceAttestation>(); });
 }
 
 QString DeviceAttestation::defaultPlatformUUID()

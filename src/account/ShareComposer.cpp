@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/Pasteboard.h"
+#include "platform/SharedServices.h"
 #include "rtf/RichTextCodec.h"
 
 #include <QBuffer>
@@ -51,8 +52,7 @@ ShareComposer::ShareComposer(AnalyticsTracking& tracker, Pasteboard& pasteboard)
 
 ShareComposer& ShareComposer::shared()
 {
-    static ShareComposer composer(OSLogAnalyticsTracker::shared(), Pasteboard::general());
-    return composer;
+    return SharedServices::get<ShareComposer>([] { return std::make_unique<ShareComposer>(OSLogAnalyticsTracker::shared(), Pasteboard::general()); });
 }
 
 QString ShareComposer::shareFolder()

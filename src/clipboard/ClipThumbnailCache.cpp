@@ -1,9 +1,9 @@
 #include "clipboard/ClipThumbnailCache.h"
 
 #include "platform/MainQueue.h"
+#include "platform/SharedServices.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImageReader>
 #include <QSet>
 
@@ -57,26 +57,17 @@ ClipThumbnailCache::Sources decodeReduced(const QByteArray& bytes)
 
 } // namespace
 
+// Ended with the shared services, before the application: scaling runs on Qt's own threads,
+// which end with it, so the decoding under way has to finish first.
 ClipThumbnailCache& ClipThumbnailCache::shared()
 {
-    static ClipThumbnailCache cache;
-    return cache;
+    return SharedServices::get<ClipThumbnailCache>([] { return std::unique_ptr<ClipThumbnailCache>(new ClipThumbnailCache); });
 }
 
-ClipThumbnailCache::ClipThumbnailCache()
-{
-    // Scaling runs on Qt's own threads, which end with the application, long before this
-    // cache does: the decoding under way has to finish first.
-    qAddPostRoutine([] { shared().stopDecoding(); });
-}
+ClipThumbnailCache::ClipThumbnailCache() = default;
 
+// Decoding not yet started is skipped; the one under way finishes first.
 ClipThumbnailCache::~ClipThumbnailCache()
-{
-    stopDecoding();
-}
-
-// Decoding not yet started is skipped; the one under way finishes before this returns.
-void ClipThumbnailCache::stopDecoding()
 {
     for (Cached& clip : m_clips)
         forget(clip);

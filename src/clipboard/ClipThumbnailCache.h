@@ -57,7 +57,6 @@ private:
     ClipThumbnailCache();
     Cached& cached(const ClipEntry& entry);
     void forget(Cached& clip);
-    void stopDecoding();
     void decoded(const QUuid& id, const Sources& sources);
 
     QHash<QUuid, Cached> m_clips;

@@ -2,6 +2,7 @@
 
 #include "core/OSLogAnalyticsTracker.h"
 #include "platform/AppPaths.h"
+#include "platform/SharedServices.h"
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
 
@@ -71,8 +72,7 @@ CrashTelemetryService::CrashTelemetryService(AnalyticsTracking& tracker)
 
 CrashTelemetryService& CrashTelemetryService::shared()
 {
-    static CrashTelemetryService instance(OSLogAnalyticsTracker::shared());
-    return instance;
+    return SharedServices::get<CrashTelemetryService>([] { return std::make_unique<CrashTelemetryService>(OSLogAnalyticsTracker::shared()); });
 }
 
 QString CrashTelemetryService::crashRecordPath()

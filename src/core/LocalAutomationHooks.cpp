@@ -1,13 +1,13 @@
 #include "core/LocalAutomationHooks.h"
 
 #include "core/OSLogAnalyticsTracker.h"
+#include "platform/SharedServices.h"
 
 namespace norvelle {
 
 AutomationHooking& LocalAutomationHooks::shared()
 {
-    static LocalAutomationHooks instance;
-    return instance;
+    return SharedServices::get<LocalAutomationHooks>([] { return std::make_unique<LocalAutomationHooks>(); });
 }
 
 void LocalAutomationHooks::trigger(const QString& event, const AutomationPayload& payload)

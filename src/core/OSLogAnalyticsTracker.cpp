@@ -1,5 +1,6 @@
 #include "core/OSLogAnalyticsTracker.h"
 
+#include "platform/SharedServices.h"
 #include "platform/StoredSettings.h"
 
 #include <QStringList>
@@ -40,8 +41,7 @@ OSLogAnalyticsTracker::OSLogAnalyticsTracker()
 
 AnalyticsTracking& OSLogAnalyticsTracker::shared()
 {
-    static OSLogAnalyticsTracker instance;
-    return instance;
+    return SharedServices::get<OSLogAnalyticsTracker>([] { return std::make_unique<OSLogAnalyticsTracker>(); });
 }
 
 QString OSLogAnalyticsTracker::metadataText(const AnalyticsMetadata& metadata)

@@ -1,6 +1,7 @@
 #include "core/ReliabilityService.h"
 
 #include "core/OSLogAnalyticsTracker.h"
+#include "platform/SharedServices.h"
 
 namespace norvelle {
 
@@ -15,8 +16,7 @@ ReliabilityService::ReliabilityService(AnalyticsTracking& tracker)
 
 ReliabilityService& ReliabilityService::shared()
 {
-    static ReliabilityService instance(OSLogAnalyticsTracker::shared());
-    return instance;
+    return SharedServices::get<ReliabilityService>([] { return std::make_unique<ReliabilityService>(OSLogAnalyticsTracker::shared()); });
 }
 
 void ReliabilityService::reportLargeNote(qsizetype characterCount)

@@ -1,5 +1,7 @@
 #include "platform/DesktopLauncher.h"
 
+#include "platform/SharedServices.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 
@@ -20,8 +22,7 @@ public:
 
 DesktopLauncher& DesktopLauncher::system()
 {
-    static SystemDesktopLauncher launcher;
-    return launcher;
+    return SharedServices::get<DesktopLauncher>([]() -> std::unique_ptr<DesktopLauncher> { return std::make_unique<SystemDesktopLauncher>(); });
 }
 
 } // namespace norvelle

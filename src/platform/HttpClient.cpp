@@ -3,6 +3,7 @@
 #include "platform/FreedMemory.h"
 #include "platform/HttpTransport.h"
 #include "platform/NetworkModule.h"
+#include "platform/SharedServices.h"
 
 #include <algorithm>
 
@@ -19,8 +20,7 @@ HttpClient::~HttpClient() = default;
 
 HttpClient& HttpClient::shared()
 {
-    static HttpClient* client = new HttpClient();
-    return *client;
+    return SharedServices::get<HttpClient>([] { return std::make_unique<HttpClient>(); });
 }
 
 namespace {

@@ -22,7 +22,8 @@ public:
     explicit HttpClient(int timeoutMs = defaultTimeoutMs, int deadlineMs = defaultTimeoutMs, QObject* parent = nullptr);
     ~HttpClient() override;
 
-    // The program's client, on the main thread.
+    // The program's client, on the main thread. A service that sends through it asks for it
+    // when made, so ends before it: the requests still in flight go with the client, unanswered.
     static HttpClient& shared();
 
     // Sends the request; `done` runs once, later, on the client's thread.

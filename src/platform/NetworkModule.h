@@ -22,6 +22,9 @@ public:
     virtual std::unique_ptr<LoopbackListener> makeLoopbackListener() = 0;
 
     // The module, loaded on the first call; null when it cannot be (the reason is logged once).
+    // Kept for the whole process, not ended with the shared services: it holds no state, and
+    // its library stays loaded until the program ends, as Qt's network code keeps objects and
+    // threads of its own past any one user.
     static NetworkModule* shared();
     // Loads the module from `path`; null with `error` set when that fails.
     static NetworkModule* load(const QString& path, QString* error);

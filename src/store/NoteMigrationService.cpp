@@ -2,6 +2,7 @@
 
 #include "core/OSLogAnalyticsTracker.h"
 #include "objectstore/ObjectContext.h"
+#include "platform/SharedServices.h"
 #include "store/NoteTitle.h"
 #include "store/StickyNote.h"
 
@@ -9,8 +10,7 @@ namespace norvelle {
 
 NoteMigrationService& NoteMigrationService::shared()
 {
-    static NoteMigrationService service(OSLogAnalyticsTracker::shared());
-    return service;
+    return SharedServices::get<NoteMigrationService>([] { return std::make_unique<NoteMigrationService>(OSLogAnalyticsTracker::shared()); });
 }
 
 QString NoteMigrationService::titleFromPlainText(const QString& plainText)

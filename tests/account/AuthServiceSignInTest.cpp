@@ -3,10 +3,12 @@
 #include "account/APIGateway.h"
 #include "account/AccountDisplayName.h"
 #include "account/AccountFixture.h"
+#include "platform/SharedServices.h"
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
 #include "support/LogCapture.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -205,4 +207,24 @@ TEST(AuthServiceSignIn, NeitherPasswordNorTokensReachTheLog)
     for (const QString& line : log.messages()) {
         EXPECT_FALSE(line.contains("pa55word-xyz") || line.contains("secret-access")) << line.toStdString();
     }
+}
+
+// Quitting, or a test ending, while a sign-in waits on the server: the answer never reaches the
+// service that has gone.
+TEST(AuthServiceSignIn, ASignInWaitingWhenTheServicesEndIsDroppedWithThem)
+{
+    test::LoopbackApiServer server;
+    server.useAsApiBase();
+    ScriptedReply silent;
+    silent.mode = ScriptedReply::Mode::never;
+    server.replyAlways("/v1/auth/email/login", silent);
+    bool finished = false;
+    AuthService::shared().authenticateWithEmail("ann@example.com", "hunter22", false, std::nullopt,
+        [&finished](std::optional<ServiceError>) { finished = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests().size() == 1; }, 10000));
+
+    SharedServices::endAll();
+    ASSERT_TRUE(test::waitUntil([&] { return server.closedConnections() == 1; }, 20000)) << "the sign-in is still waiting";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(finished);
 }

@@ -5,6 +5,7 @@
 #include "clipboard/ClipStripList.h"
 #include "clipboard/ClipThumbnailCache.h"
 #include "clipboard/ClipboardStripView.h"
+#include "platform/SharedServices.h"
 #include "ui/PlainButton.h"
 #include "ui/SchemeColors.h"
 #include "ui/TextContrast.h"
@@ -421,7 +422,17 @@ TEST_F(StripViewTest, AClipDeletedOrAStripClosedWhileItsThumbnailIsMadeIsHarmles
     waitUntil([] { return false; }, 100);
     EXPECT_FALSE(cache.hasDecoded(first.id)) << "a forgotten clip does not come back";
     EXPECT_FALSE(cache.thumbnail(second, 40, Qt::IgnoreAspectRatio, 1).isNull());
-    cache.update({});
+}
+
+TEST(ClipThumbnailCache, EndsWithTheSharedServicesAndTheNextOneKnowsNoClip)
+{
+    const ClipEntry picture = makeClip({}, QStringLiteral("Paint"), 5, makePng({400, 300}, Qt::red, Qt::yellow));
+    ClipThumbnailCache::shared().update({picture});
+    ASSERT_TRUE(waitUntil([&] { return ClipThumbnailCache::shared().hasDecoded(picture.id); }, 20000));
+
+    SharedServices::endAll();
+    EXPECT_FALSE(ClipThumbnailCache::shared().hasDecoded(picture.id)) << "a clip of the test before";
+    EXPECT_FALSE(ClipThumbnailCache::shared().isPending(picture.id));
 }
 
 TEST_F(StripViewTest, HeaderBadgeShowsTheHistoryHotKeyAndRereadsItWhenShown)

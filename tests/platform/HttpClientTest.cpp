@@ -1,8 +1,10 @@
 #include "platform/HttpClient.h"
 
+#include "platform/SharedServices.h"
 #include "support/LoopbackApiServer.h"
 #include "support/TestHome.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -149,4 +151,29 @@ TEST(HttpClient, AnAnswerTricklingInStillEndsAtTheDeadline)
     clock.start();
     EXPECT_EQ(e.errorOf(e.send({}, "/slow")), HttpError::Kind::timedOut);
     EXPECT_LT(clock.elapsed(), 30000) << "the whole answer takes a minute";
+}
+
+TEST(HttpClient, TheProgramsClientEndsWithTheSharedServicesTakingWhatIsInFlightAlong)
+{
+    test::LoopbackApiServer server;
+    ScriptedReply silent;
+    silent.mode = ScriptedReply::Mode::never;
+    server.reply("/silent", silent);
+    server.reply("/x", ScriptedReply::raw(200, "ok"));
+    bool answered = false;
+    HttpRequest request;
+    request.url = server.baseURL().resolved(QUrl("/silent"));
+    HttpClient::shared().send(request, [&answered](HttpResult) { answered = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests().size() == 1; }, 10000));
+
+    SharedServices::endAll();
+    ASSERT_TRUE(test::waitUntil([&] { return server.closedConnections() == 1; }, 20000)) << "the request is still waiting";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(answered) << "nobody waits for that answer any more";
+
+    std::optional<HttpResult> next;
+    request.url = server.baseURL().resolved(QUrl("/x"));
+    HttpClient::shared().send(request, [&next](HttpResult result) { next = std::move(result); });
+    ASSERT_TRUE(test::waitUntil([&] { return next.has_value(); }, 10000));
+    EXPECT_TRUE(std::holds_alternative<HttpResponse>(*next)) << "the next client works";
 }
