@@ -1,6 +1,7 @@
 #include "app/QuitWithUnsavedNotes.h"
 
 #include "objectstore/ObjectContext.h"
+#include "platform/SharedServices.h"
 #include "platform/UserDefaults.h"
 #include "ui/MessageBoxRoom.h"
 
@@ -10,17 +11,23 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 namespace norvelle {
 
 namespace {
 
-QPointer<QMessageBox>& openQuestion()
-{
-    static QPointer<QMessageBox> box;
-    return box;
-}
+// What this run of the program has asked and been answered; ends with the shared services, so
+// a later run (a test's) starts with no question open and nothing given up.
+struct QuitAnswers {
+    QPointer<QMessageBox> openQuestion;
+    bool givenUp = false;
+};
 
-bool givenUp = false;
+QuitAnswers& answers()
+{
+    return SharedServices::get<QuitAnswers>([] { return std::make_unique<QuitAnswers>(); });
+}
 
 void saveThenQuit(ObjectContext& context, const QPointer<QWidget>& hadKeyboard);
 
@@ -40,11 +47,11 @@ void ask(ObjectContext& context, const QString& text, const QString& details, co
     giveMessageRoom(*box);
     QObject::connect(box, &QMessageBox::buttonClicked, box, [&context, retry, quit, hadKeyboard](QAbstractButton* clicked) {
         // This box closes with the click; a second try asks anew.
-        openQuestion() = nullptr;
+        answers().openQuestion = nullptr;
         if (clicked == retry) {
             saveThenQuit(context, hadKeyboard);
         } else if (clicked == quit) {
-            givenUp = true;
+            answers().givenUp = true;
             QCoreApplication::quit();
         }
     });
@@ -55,7 +62,7 @@ void ask(ObjectContext& context, const QString& text, const QString& details, co
             hadKeyboard->activateWindow();
         }
     });
-    openQuestion() = box;
+    answers().openQuestion = box;
     box->open();
 }
 
@@ -101,12 +108,12 @@ void QuitWithUnsavedNotes::request(ObjectContext& context)
 
 QMessageBox* QuitWithUnsavedNotes::asking()
 {
-    return openQuestion().data();
+    return answers().openQuestion.data();
 }
 
 bool QuitWithUnsavedNotes::unsavedNotesGivenUp()
 {
-    return givenUp;
+    return answers().givenUp;
 }
 
 } // namespace norvelle
