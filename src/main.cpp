@@ -10,7 +10,6 @@
 #include "platform/X11PlatformArguments.h"
 #include "platform/XDisplayCheck.h"
 #include "ui/AccessibleApplication.h"
-#include "ui/SchemePalette.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -59,7 +58,6 @@ int main(int argc, char** argv)
     // After the delegate, while the display is still open.
     const auto endServices = qScopeGuard([] { norvelle::SharedServices::endAll(); });
     norvelle::AccessibleApplication::install();
-    norvelle::keepDesktopPlaceholdersReadable();
     const std::optional<norvelle::NorvelleShortcutAction> action = commandLine.action;
 
     norvelle::SingleInstanceGuard instance;

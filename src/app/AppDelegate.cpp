@@ -27,11 +27,7 @@
 #include "settings/SettingsWindowController.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
-#include "ui/DialogsAbovePanels.h"
-#include "ui/FocusedButtonReturn.h"
-#include "ui/KeyboardFocusMark.h"
-#include "ui/SchemePalette.h"
-#include "ui/ScrollIntoSight.h"
+#include "ui/NorvelleStyle.h"
 #include "workspace/MainAppWindowController.h"
 
 #include <QAction>
@@ -94,11 +90,7 @@ AppDelegate::~AppDelegate()
 bool AppDelegate::applicationDidFinishLaunching(std::optional<NorvelleShortcutAction> requested)
 {
     AppDelegating::setCurrent(this);
-    windowsFollowAppearancePreference();
-    markKeyboardFocus();
-    pressFocusedButtonOnReturn();
-    keepFocusInSight();
-    keepDialogsAbovePanels();
+    useNorvelleStyle();
     if (const std::optional<ObjectStoreError> error = m_services.openNoteStore()) {
         if (error->code() != ObjectStoreError::Code::Unavailable) {
             m_services.explainUnopenableStore(*error);

@@ -2,12 +2,12 @@
 
 #include "ui/BrandPalette.h"
 #include "ui/KeyboardFocusMark.h"
+#include "ui/NorvelleStyle.h"
 #include "ui/SharedStyle.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionButton>
 
@@ -22,14 +22,14 @@ constexpr int verticalPadding = 9;
 constexpr float pressedBrightness = -0.05f;
 
 // Draws push buttons in the brand look and sizes them as label plus padding.
-class GradientPushButtonStyle : public QProxyStyle {
+class GradientPushButtonStyle : public NorvelleStyle {
 public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget) const override
     {
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
         if (element != CE_PushButton || !button) {
-            QProxyStyle::drawControl(element, option, painter, widget);
+            NorvelleStyle::drawControl(element, option, painter, widget);
             return;
         }
         painter->save();
@@ -45,7 +45,7 @@ public:
         const QWidget* widget) const override
     {
         if (type != CT_PushButton) {
-            return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+            return NorvelleStyle::sizeFromContents(type, option, contentsSize, widget);
         }
         return contentsSize + QSize(2 * horizontalPadding, 2 * verticalPadding);
     }

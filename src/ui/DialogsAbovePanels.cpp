@@ -1,9 +1,8 @@
 #include "ui/DialogsAbovePanels.h"
 
 #include "platform/PanelWindowHints.h"
-#include "ui/ApplicationFilter.h"
+#include "ui/WidgetFilter.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -38,11 +37,9 @@ protected:
 
 } // namespace
 
-void keepDialogsAbovePanels()
+QObject& dialogsAbovePanels()
 {
-    installApplicationFilter<DialogsAbovePanels>();
-    // A dialog the desktop draws for Qt is a window Qt cannot lift.
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    return widgetFilter<DialogsAbovePanels>();
 }
 
 } // namespace norvelle

@@ -1,10 +1,9 @@
 #include "ui/FocusedButtonReturn.h"
 
-#include "ui/ApplicationFilter.h"
 #include "ui/KeyboardFocusMark.h"
+#include "ui/WidgetFilter.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QKeyEvent>
 
 namespace norvelle {
@@ -43,11 +42,9 @@ protected:
 
 } // namespace
 
-void pressFocusedButtonOnReturn()
+QObject& focusedButtonReturn()
 {
-    // Which button the keyboard chose is the focus mark's to tell.
-    markKeyboardFocus();
-    installApplicationFilter<FocusedButtonReturn>();
+    return widgetFilter<FocusedButtonReturn>();
 }
 
 } // namespace norvelle

@@ -1,9 +1,9 @@
 #include "ui/KeyboardFocusMark.h"
 
-#include "ui/ApplicationFilter.h"
 #include "ui/FocusRingColors.h"
 #include "ui/RoundedPainting.h"
 #include "ui/SchemeColors.h"
+#include "ui/WidgetFilter.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -276,9 +276,9 @@ private:
 
 } // namespace
 
-void markKeyboardFocus()
+QObject& keyboardFocusMarker()
 {
-    installApplicationFilter<KeyboardFocusMarker>();
+    return widgetFilter<KeyboardFocusMarker>();
 }
 
 bool showsKeyboardFocus(const QWidget& control)

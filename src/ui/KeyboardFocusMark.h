@@ -1,6 +1,7 @@
 #pragma once
 
 class QAbstractScrollArea;
+class QObject;
 class QRect;
 class QWidget;
 
@@ -11,8 +12,9 @@ namespace norvelle {
 // program, from the moment the user moves the focus with the keyboard (Tab, Shift+Tab, a
 // mnemonic) until a click moves it again, as the desktop's own controls do. Text editors, whose
 // caret already shows where typing goes, and labels, which show the link the keyboard is on, are
-// left unmarked.
-void markKeyboardFocus();
+// left unmarked. The program's style puts this watcher on every widget: the ring follows the
+// keys, the focus and the moves of the widgets it sees.
+QObject& keyboardFocusMarker();
 
 // Whether `control` holds the focus the keyboard put there, so that its window marks it.
 bool showsKeyboardFocus(const QWidget& control);

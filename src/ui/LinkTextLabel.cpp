@@ -1,13 +1,13 @@
 #include "ui/LinkTextLabel.h"
 
 #include "ui/AccessibleLinkText.h"
+#include "ui/NorvelleStyle.h"
 #include "ui/SchemeColors.h"
 #include "ui/SharedStyle.h"
 #include "ui/TextContrast.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QProxyStyle>
 #include <QStyleOption>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -20,13 +20,13 @@ namespace {
 // The link the keyboard is on is filled with the look's focus ring colour, its words in the
 // shade that reads best on it, instead of Qt's dotted box: a change the eye sees at once, in a
 // colour that stands out from the window as the ring does.
-class FocusedLinkStyle : public QProxyStyle {
+class FocusedLinkStyle : public NorvelleStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* answer) const override
     {
         auto* format = qstyleoption_cast<QStyleHintReturnVariant*>(answer);
         if (hint != SH_TextControl_FocusIndicatorTextCharFormat || !option || !format) {
-            return QProxyStyle::styleHint(hint, option, widget, answer);
+            return NorvelleStyle::styleHint(hint, option, widget, answer);
         }
         const QColor fill = SchemeColors(option->palette).focusRing();
         QTextCharFormat focused;

@@ -1,8 +1,8 @@
 #include "ui/SchemePalette.h"
 
+#include "platform/SharedServices.h"
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
-#include "ui/ApplicationFilter.h"
 #include "ui/NorvelleAppearancePreference.h"
 #include "ui/TextContrast.h"
 
@@ -68,9 +68,9 @@ QPalette lightPalette()
     return palette;
 }
 
-// A desktop palette may leave the placeholder at Qt's default, dark grey at half strength,
-// which all but vanishes on a dark field: it becomes the text colour at the least strength that
-// still reads.
+} // namespace
+
+// The placeholder becomes the text colour at the least strength that still reads.
 QPalette withReadablePlaceholder(QPalette palette)
 {
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -90,29 +90,7 @@ QPalette withReadablePlaceholder(QPalette palette)
     return palette;
 }
 
-// Keeps the application palette's placeholders readable whenever the desktop changes it.
-class DesktopPlaceholders : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
-            makeReadable();
-        }
-        return false;
-    }
-
-public:
-    static void makeReadable()
-    {
-        const QPalette readable = withReadablePlaceholder(QApplication::palette());
-        if (readable != QApplication::palette()) {
-            QApplication::setPalette(readable);
-        }
-    }
-};
+namespace {
 
 constexpr const char* menusFollowAppearanceKey = "norvelle.menusFollowAppearance";
 
@@ -134,40 +112,9 @@ void takePaletteOf(QWidget& window, const QWidget& source)
     }
 }
 
-// Gives every menu, as it opens, the palette of the widget it (or the menu holding it) was opened
-// from, where Qt would draw it in the desktop's scheme.
-class MenusFollowTheirWidget : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* menu = qobject_cast<QMenu*>(watched);
-        if (!menu || event->type() != QEvent::Show) {
-            return false;
-        }
-        QWidget* source = menu->parentWidget();
-        while (qobject_cast<QMenu*>(source)) {
-            source = source->parentWidget();
-        }
-        if (source && source->window()->property(menusFollowAppearanceKey).toBool()) {
-            menu->setPalette(storedAppearancePalette());
-        } else if (source) {
-            takePaletteOf(*menu, *source);
-        }
-        return false;
-    }
-};
-
 void applyStoredAppearance(QWidget& window)
 {
     window.setPalette(storedAppearancePalette());
-}
-
-void installMenusFilter()
-{
-    installApplicationFilter<MenusFollowTheirWidget>();
 }
 
 } // namespace
@@ -182,15 +129,8 @@ ColorScheme schemeOf(const QPalette& palette)
     return palette.color(QPalette::Window).lightnessF() < 0.5 ? ColorScheme::dark : ColorScheme::light;
 }
 
-void keepDesktopPlaceholdersReadable()
-{
-    installApplicationFilter<DesktopPlaceholders>();
-    DesktopPlaceholders::makeReadable();
-}
-
 void followAppearancePreference(QWidget& window)
 {
-    installMenusFilter();
     applyStoredAppearance(window);
     QObject::connect(&UserDefaults::standard(), &UserDefaults::changed, &window,
         [target = QPointer<QWidget>(&window)](const QString& key) {
@@ -202,7 +142,6 @@ void followAppearancePreference(QWidget& window)
 
 void menusFollowAppearancePreference(QWidget& window)
 {
-    installMenusFilter();
     window.setProperty(menusFollowAppearanceKey, true);
 }
 
@@ -267,6 +206,14 @@ void giveStoredAppearance(QWidget& window)
     window.setPalette(scheme ? schemePalette(*scheme) : QPalette());
 }
 
+void takeStoredAppearanceIfFree(QWidget& window)
+{
+    if (takesStoredAppearance(window)) {
+        giveStoredAppearance(window);
+    }
+}
+
+// Gives the windows the stored look again whenever that setting changes.
 class WindowsFollowAppearance : public QObject {
 public:
     WindowsFollowAppearance()
@@ -276,31 +223,31 @@ public:
                 return;
             }
             for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (takesStoredAppearance(*window)) {
-                    giveStoredAppearance(*window);
-                }
+                takeStoredAppearanceIfFree(*window);
             }
         });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* window = static_cast<QWidget*>(watched);
-            if (takesStoredAppearance(*window)) {
-                giveStoredAppearance(*window);
-            }
-        }
-        return false;
     }
 };
 
 } // namespace
 
-void windowsFollowAppearancePreference()
+void takeStoredAppearance(QWidget& window)
 {
-    installApplicationFilter<WindowsFollowAppearance>();
+    SharedServices::get<WindowsFollowAppearance>([] { return std::make_unique<WindowsFollowAppearance>(); });
+    takeStoredAppearanceIfFree(window);
+}
+
+void takeLookOfOpeningWidget(QMenu& menu)
+{
+    QWidget* source = menu.parentWidget();
+    while (qobject_cast<QMenu*>(source)) {
+        source = source->parentWidget();
+    }
+    if (source && source->window()->property(menusFollowAppearanceKey).toBool()) {
+        menu.setPalette(storedAppearancePalette());
+    } else if (source) {
+        takePaletteOf(menu, *source);
+    }
 }
 
 } // namespace norvelle

@@ -1,6 +1,6 @@
 #include "ui/ScrollIntoSight.h"
 
-#include "ui/ApplicationFilter.h"
+#include "ui/WidgetFilter.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -71,9 +71,9 @@ void bringIntoSight(QWidget& widget)
     }
 }
 
-void keepFocusInSight()
+QObject& focusInSight()
 {
-    installApplicationFilter<FocusInSight>();
+    return widgetFilter<FocusInSight>();
 }
 
 void bringIntoSightWhenShown(QWidget& message)

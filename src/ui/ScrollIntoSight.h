@@ -1,5 +1,6 @@
 #pragma once
 
+class QObject;
 class QWidget;
 
 namespace norvelle {
@@ -8,9 +9,10 @@ namespace norvelle {
 // focus ring.
 void bringIntoSight(QWidget& widget);
 
-// In every window of the program, a control the keyboard or the program moves the focus to
-// scrolls into sight, so that the ring is never on a control out of view.
-void keepFocusInSight();
+// The watcher that scrolls a control the keyboard or the program moves the focus to into sight,
+// so that the ring is never on a control out of view; the program's style puts it on every
+// widget.
+QObject& focusInSight();
 
 // `message` answers what the user did: each time it appears it scrolls into sight, once the
 // form has made room for it.

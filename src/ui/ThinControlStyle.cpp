@@ -1,12 +1,12 @@
 #include "ui/ThinControlStyle.h"
 
+#include "ui/NorvelleStyle.h"
 #include "ui/RoundedPainting.h"
 #include "ui/SchemeColors.h"
 #include "ui/SharedStyle.h"
 
 #include <QAbstractButton>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
@@ -27,7 +27,7 @@ QColor textAt(const QPalette& palette, qreal opacity)
     return color;
 }
 
-class ThinControlStyle : public QProxyStyle {
+class ThinControlStyle : public NorvelleStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
@@ -40,7 +40,7 @@ public:
         case PM_ScrollBarSliderMin:
             return minimumHandleLength;
         default:
-            return QProxyStyle::pixelMetric(metric, option, widget);
+            return NorvelleStyle::pixelMetric(metric, option, widget);
         }
     }
 
@@ -48,7 +48,7 @@ public:
         const QWidget* widget) const override
     {
         if (element != PE_IndicatorRadioButton) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            NorvelleStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
         const SchemeColors colors(option->palette);
@@ -75,7 +75,7 @@ public:
     {
         const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
         if (control != CC_ScrollBar || !bar) {
-            return QProxyStyle::subControlRect(control, option, part, widget);
+            return NorvelleStyle::subControlRect(control, option, part, widget);
         }
         const QRect area = bar->rect;
         const bool horizontal = bar->orientation == Qt::Horizontal;
@@ -102,7 +102,7 @@ public:
     {
         const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
         if (control != CC_ScrollBar || !bar) {
-            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            NorvelleStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
         if (bar->maximum <= bar->minimum) {

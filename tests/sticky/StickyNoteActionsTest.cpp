@@ -11,6 +11,7 @@
 #include "store/StickyNote.h"
 #include "support/FakeAppDelegating.h"
 #include "support/TestHome.h"
+#include "ui/NorvelleStyle.h"
 #include "ui/SchemePalette.h"
 
 #include <QApplication>
@@ -94,7 +95,9 @@ TEST_F(StickyNoteActionsTest, TheEllipsisOpensTheMoreMenuWithTheNoteCommands)
     EXPECT_TRUE(menu.action("Move to Trash")->isEnabled());
     EXPECT_TRUE(StickyMoreMenu(true, {}).action("Unarchive"));
 
-    // The ellipsis button opens it, in the scheme chosen in the settings.
+    // The ellipsis button opens it, in the scheme chosen in the settings, through the program's
+    // style.
+    useNorvelleStyle();
     StickyWindowController* controller = controllerOf(note);
     for (const char* appearance : {"dark", "light"}) {
         UserDefaults::standard().set("norvelle.appearance", appearance);

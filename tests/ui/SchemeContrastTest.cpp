@@ -1,4 +1,5 @@
 // What the light and dark looks draw, sampled from their palettes and from drawn controls.
+#include "ui/NorvelleStyle.h"
 #include "ui/SchemeColors.h"
 #include "ui/SchemePalette.h"
 #include "ui/TextContrast.h"
@@ -31,6 +32,23 @@ QColor strongestInk(QWidget& widget)
     }
     return strongest;
 }
+
+const QColor darkDesktopBase(0x1C, 0x1C, 0x1E);
+
+// A desktop that draws dark and leaves the placeholder as Qt has it.
+class DarkDesktopStyle : public QProxyStyle {
+public:
+    void polish(QPalette& palette) override
+    {
+        QProxyStyle::polish(palette);
+        palette.setColor(QPalette::Window, QColor(0x24, 0x24, 0x27));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::Base, darkDesktopBase);
+        palette.setColor(QPalette::Text, Qt::white);
+        palette.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 128));
+    }
+    using QProxyStyle::polish;
+};
 
 } // namespace
 
@@ -74,23 +92,17 @@ TEST(SchemeContrast, PlaceholdersReadInEveryLookAndOnADarkDesktop)
 
     // A dark desktop that leaves the placeholder as Qt has it, dark grey at half strength; then
     // the desktop goes dark again after a light spell.
-    const QPalette light = QApplication::palette();
-    QPalette dark = light;
-    dark.setColor(QPalette::Window, QColor(0x24, 0x24, 0x27));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::Base, QColor(0x1C, 0x1C, 0x1E));
-    dark.setColor(QPalette::Text, Qt::white);
-    keepDesktopPlaceholdersReadable();
-    for (const QPalette& desktop : {dark, light, dark}) {
-        QApplication::setPalette(desktop);
+    for (const bool darkDesktop : {true, false, true}) {
+        QApplication::setStyle(new NorvelleStyle(darkDesktop ? new DarkDesktopStyle : nullptr));
         const QPalette given = QApplication::palette();
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             EXPECT_GE(contrastRatio(given.color(group, QPalette::PlaceholderText), given.color(group, QPalette::Base)),
-                minimumPlaceholderContrast);
+                minimumPlaceholderContrast)
+                << darkDesktop;
         }
-        EXPECT_EQ(given.color(QPalette::Base), desktop.color(QPalette::Base)) << "the rest stays the desktop's";
+        EXPECT_EQ(given.color(QPalette::Base) == darkDesktopBase, darkDesktop) << "the rest stays the desktop's";
     }
-    QApplication::setPalette(light);
+    QApplication::setStyle(new NorvelleStyle);
 }
 
 TEST(SchemeContrast, AScrollBarHandleStandsOutFromItsTrackAsSecondaryTextDoes)

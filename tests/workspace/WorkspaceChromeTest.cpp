@@ -11,6 +11,7 @@
 #include "support/FakePasteboard.h"
 #include "support/TestHome.h"
 #include "ui/BadgeLabel.h"
+#include "ui/NorvelleStyle.h"
 #include "ui/PlainButton.h"
 #include "ui/SchemePalette.h"
 #include "ui/SearchField.h"
@@ -233,6 +234,8 @@ TEST_F(WorkspaceChromeTest, ToolbarSearchesSwitchesSortsAndMakesNotesFromTemplat
 
 TEST_F(WorkspaceChromeTest, MenusOpenInTheWindowsSchemeAndFollowASwitch)
 {
+    // The program's style, which opens menus in the look of their widget.
+    useNorvelleStyle();
     UserDefaults::standard().set("norvelle.appearance", "dark");
     view();
     const auto opensDark = [](QMenu* menu) {

@@ -7,8 +7,8 @@
 #include "support/KeyboardTab.h"
 #include "support/OpenedUrls.h"
 #include "support/PointerDrag.h"
-#include "ui/FocusedButtonReturn.h"
 #include "ui/KeyboardFocusMark.h"
+#include "ui/NorvelleStyle.h"
 #include "ui/SchemePalette.h"
 #include "ui/TextContrast.h"
 
@@ -35,7 +35,7 @@ struct FormWindow : GoogleSignInFixture {
     FormWindow()
     {
         // As the program runs: Tab rings the control it reaches and Return presses a ringed button.
-        pressFocusedButtonOnReturn();
+        useNorvelleStyle();
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(form);
         window.resize(460, 520);

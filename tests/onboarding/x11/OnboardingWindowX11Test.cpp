@@ -12,10 +12,9 @@
 #include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
-#include "ui/FocusedButtonReturn.h"
 #include "ui/KeyboardFocusMark.h"
+#include "ui/NorvelleStyle.h"
 #include "ui/PlainButton.h"
-#include "ui/SchemePalette.h"
 #include "ui/TextContrast.h"
 
 #include <QAbstractButton>
@@ -216,7 +215,7 @@ TEST(OnboardingWindowX11, ReturnInThePasswordFieldSendsTheFormOnceItCanBeSent)
 
 TEST(OnboardingWindowX11, TabReachesBackAndSkipWithAMarkAndSpacePressesThem)
 {
-    markKeyboardFocus();
+    useNorvelleStyle();
     OnboardingWindowController controller;
     int finishes = 0;
     controller.onFinish = [&finishes] { ++finishes; };
@@ -245,7 +244,7 @@ TEST(OnboardingWindowX11, TabReachesBackAndSkipWithAMarkAndSpacePressesThem)
 TEST(OnboardingWindowX11, ReturnSendsTheFormFromTheEmailFieldAndAfterARefusalFromSignInAgain)
 {
     // As the program runs: Tab rings the control it reaches and Return presses a ringed button.
-    pressFocusedButtonOnReturn();
+    useNorvelleStyle();
     SigningIn account(OnboardingView::accountPage);
     for (int refusal = 0; refusal < 2; ++refusal) {
         account.server.reply("/v1/auth/email/login", test::ScriptedReply::json(401, {{"error", "invalid_credentials"}}));
@@ -279,7 +278,7 @@ TEST(OnboardingWindowX11, ReturnSendsTheFormFromTheEmailFieldAndAfterARefusalFro
 
 TEST(OnboardingWindowX11, TheSignInLinkLeavesTheFocusInTheEmailFieldWhereReturnStartsNothingElse)
 {
-    pressFocusedButtonOnReturn();
+    useNorvelleStyle();
     SigningIn account(OnboardingView::accountPage - 1);
     account.server.reply("/v1/auth/email/login", test::LoopbackApiServer::tokens("access-e"));
     QWidget* window = &account.window;
@@ -336,8 +335,7 @@ QString ringFaults(QWidget& window, const QWidget& button)
 
 TEST(OnboardingWindowX11, TheRingAroundContinueAndGetStartedHasAnInnerLineOfItsOwnInEitherLook)
 {
-    markKeyboardFocus();
-    windowsFollowAppearancePreference();
+    useNorvelleStyle();
     for (const char* look : {"light", "dark"}) {
         UserDefaults::standard().set(QStringLiteral("norvelle.appearance"), QString::fromLatin1(look));
         OnboardingWindowController controller;

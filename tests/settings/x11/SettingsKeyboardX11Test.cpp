@@ -13,8 +13,7 @@
 #include "settings/StoredChoicePicker.h"
 #include "settings/ToggleSwitch.h"
 #include "support/PointerDrag.h"
-#include "ui/FocusedButtonReturn.h"
-#include "ui/ScrollIntoSight.h"
+#include "ui/NorvelleStyle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -176,7 +175,7 @@ TEST_F(SettingsKeyboardX11Test, TabGoesThroughEveryPaneTopToBottomOncePerControl
 
 TEST_F(SettingsKeyboardX11Test, TheFocusAndTheAnswerToReturnScrollIntoSightInTheAccountPane)
 {
-    keepFocusInSight();
+    useNorvelleStyle();
     server.reply("/v1/auth/email/signup", test::ScriptedReply::json(409, {{"error", "email_taken"}}));
     ASSERT_TRUE(showWithKeyboard());
     auto& account = open<AccountPane>(SettingsPane::account);
@@ -217,7 +216,7 @@ TEST_F(SettingsKeyboardX11Test, TheFocusAndTheAnswerToReturnScrollIntoSightInThe
 
 TEST_F(SettingsKeyboardX11Test, ThePaneListIsOneStopOnTheShownPaneWalkedByTheArrows)
 {
-    pressFocusedButtonOnReturn();
+    useNorvelleStyle();
     ASSERT_TRUE(showWithKeyboard());
     const SettingsPane first = allSettingsPanes[0];
     const SettingsPane second = allSettingsPanes[1];

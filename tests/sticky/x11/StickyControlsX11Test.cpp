@@ -35,8 +35,8 @@
 #include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
-#include "ui/DialogsAbovePanels.h"
 #include "ui/KeyboardFocusMark.h"
+#include "ui/NorvelleStyle.h"
 #include "ui/UserNotice.h"
 
 #include <QAbstractButton>
@@ -279,7 +279,7 @@ std::vector<int> drawnInnerBorders(StickyTextView& view, QTextTable* table)
 
 TEST_F(StickyControlsX11Test, F6ReachesTheNotesControlsInScreenOrderEachRingedAndEscapeGoesBackToTheCaret)
 {
-    markKeyboardFocus();
+    useNorvelleStyle();
     open("Groceries");
     ASSERT_FALSE(HasFatalFailure());
     // Shift+Tab outside a list keeps the keyboard in the text.
@@ -313,7 +313,7 @@ TEST_F(StickyControlsX11Test, F6ReachesTheNotesControlsInScreenOrderEachRingedAn
 
 TEST_F(StickyControlsX11Test, TabWalksTheClickedFormatPopupInScreenOrderEachRingedAndLettersStillReachTheNote)
 {
-    markKeyboardFocus();
+    useNorvelleStyle();
     open("Plan");
     ASSERT_FALSE(HasFatalFailure());
     pressKeys("ctrl+Home shift+End");
@@ -355,7 +355,7 @@ TEST_F(StickyControlsX11Test, TabWalksTheClickedFormatPopupInScreenOrderEachRing
 
 TEST_F(StickyControlsX11Test, EachPopoverOpenedFromTheKeyboardTakesItAndLeavingForTheTextClosesIt)
 {
-    markKeyboardFocus();
+    useNorvelleStyle();
     open("Plan");
     ASSERT_FALSE(HasFatalFailure());
     const auto keyboardIn = [](const Popover* popover) {
@@ -782,7 +782,7 @@ TEST(PictureClipOwner, DISABLED_OffersAPictureWithItsText)
 
 TEST_F(StickyControlsX11Test, AnImagePastedAloneIsRefusedByANoticeInFrontWithTheKeyboardAndOneWithTextGivesItsText)
 {
-    keepDialogsAbovePanels();
+    useNorvelleStyle();
     copyInAnotherProgram("image/png", pngPicture());
     ASSERT_FALSE(HasFatalFailure());
     open("Another note");

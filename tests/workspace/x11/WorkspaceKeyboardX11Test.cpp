@@ -8,8 +8,7 @@
 #include "support/KeyboardTab.h"
 #include "support/PointerDrag.h"
 #include "support/TestHome.h"
-#include "ui/FocusedButtonReturn.h"
-#include "ui/KeyboardFocusMark.h"
+#include "ui/NorvelleStyle.h"
 #include "ui/PlainButton.h"
 #include "ui/SearchField.h"
 #include "workspace/LaunchAtLoginBanner.h"
@@ -54,8 +53,7 @@ class WorkspaceKeyboardX11Test : public test::WorkspaceNotesFixture {
 protected:
     void SetUp() override
     {
-        markKeyboardFocus();
-        pressFocusedButtonOnReturn();
+        useNorvelleStyle();
     }
 
     // "note 0" … "note <count - 1>", the last changed listed first.
