@@ -82,6 +82,7 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
         }
     });
     m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(&m_stickyControllers, &StickyControllerTable::duplicated, this, &AppDelegate::openSticky);
 }
 
 AppDelegate::~AppDelegate()

@@ -9,7 +9,10 @@
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QTest>
 
 using namespace norvelle;
 using test::AppDelegateTest;
@@ -87,6 +90,23 @@ TEST_F(AppNotesTest, OpeningAnOpenNoteBringsItsWindowForwardAndBuildsNoOther)
     EXPECT_EQ(app().stickyControllers().count(), count);
     EXPECT_EQ(windowOf(note), controller);
     EXPECT_TRUE(controller->panel()->isVisible());
+}
+
+// Ctrl+D in a note: the copy opens in a window of its own, where Ctrl+, works too.
+TEST_F(AppNotesTest, DuplicatingANoteOpensTheCopyInItsOwnWindow)
+{
+    app().createNewSticky("Recipe\nflour");
+    const auto before = notes().fetch(StickyNote::fetchRequest());
+    KeyablePanel* panel = windowOf(notes().fetch(StickyNote::fetchRequestNewestFirst()).front())->panel();
+    QApplication::setActiveWindow(panel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+
+    const auto made = newSince(before);
+    ASSERT_EQ(made.size(), 1);
+    ASSERT_TRUE(windowOf(made[0]));
+    EXPECT_TRUE(windowOf(made[0])->panel()->isVisible());
+    EXPECT_EQ(windowOf(made[0])->editor()->text(), "Recipe\nflour");
+    EXPECT_TRUE(windowOf(made[0])->panel()->actions().contains(app().settingsAction()));
 }
 
 TEST_F(AppNotesTest, TrashAndDeletionCloseWindowsThroughTheDelegate)
