@@ -53,7 +53,7 @@ void AppDelegate::openMainWindow()
         return;
     }
     if (!m_mainAppWindowController) {
-        m_mainAppWindowController = std::make_unique<MainAppWindowController>();
+        m_mainAppWindowController = std::make_unique<MainAppWindowController>(this);
     }
     m_activationPolicy = ActivationPolicy::regular;
     showAndActivate(*m_mainAppWindowController);
