@@ -6,14 +6,13 @@
 
 #include <optional>
 
-// How the lower libraries reach the application delegate without depending on src/app.
+// What the windows of the lower libraries ask of the application delegate, without depending
+// on src/app. The delegate hands itself to the windows it opens:
 //
-//     if (auto* app = AppDelegating::current()) {
-//         app->openSettings(QStringLiteral("sync"));
-//     }
+//     m_mainAppWindowController = std::make_unique<MainAppWindowController>(this);
 //
-// current() is empty before launch and after the delegate is gone; every caller does nothing
-// then. Main thread only: the reference is set and read there.
+// A window built without one (tested or measured alone) does nothing where it would ask.
+// Main thread only.
 
 namespace norvelle {
 
@@ -23,11 +22,6 @@ class StickyNote;
 
 class AppDelegating {
 public:
-    // The running delegate, or null.
-    static AppDelegating* current();
-    // Set by the delegate as the first step of launch and cleared when it goes away.
-    static void setCurrent(AppDelegating* delegate);
-
     // Windows.
     virtual void openMainWindow() = 0;
     // Without a pane the settings open where they were; with one they switch to it.

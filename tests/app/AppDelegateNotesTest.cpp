@@ -84,12 +84,13 @@ TEST_F(AppNotesTest, NotesMadeThroughTheDelegateReferenceCarryTheirText)
 {
     app();
     const auto before = notes().fetch(StickyNote::fetchRequest());
-    AppDelegating::current()->createNewSticky("https://example.org\nfrom the clipboard");
+    AppDelegating& delegate = app();
+    delegate.createNewSticky("https://example.org\nfrom the clipboard");
     const auto made = newSince(before);
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made[0]->title(), "https://example.org");
     EXPECT_EQ(windowOf(made[0])->editor()->text(), "https://example.org\nfrom the clipboard");
-    EXPECT_TRUE(AppDelegating::current()->hasStickyWindow(made[0]->objectID().uriString()));
+    EXPECT_TRUE(delegate.hasStickyWindow(made[0]->objectID().uriString()));
 }
 
 TEST_F(AppNotesTest, OpeningAnOpenNoteBringsItsWindowForwardAndBuildsNoOther)

@@ -10,12 +10,9 @@
 namespace norvelle::test {
 
 // An application delegate that keeps a table of window keys and logs every call as
-// "<call>:<argument>". It is the current delegate for its lifetime.
+// "<call>:<argument>".
 class FakeAppDelegating : public AppDelegating {
 public:
-    FakeAppDelegating() { setCurrent(this); }
-    ~FakeAppDelegating() override { setCurrent(nullptr); }
-
     QStringList calls;
     QSet<QString> openWindows;
 
