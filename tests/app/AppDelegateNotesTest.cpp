@@ -90,7 +90,7 @@ TEST_F(AppNotesTest, NotesMadeThroughTheDelegateReferenceCarryTheirText)
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made[0]->title(), "https://example.org");
     EXPECT_EQ(windowOf(made[0])->editor()->text(), "https://example.org\nfrom the clipboard");
-    EXPECT_TRUE(delegate.hasStickyWindow(made[0]->objectID().uriString()));
+    EXPECT_TRUE(app().hasStickyWindow(made[0]->objectID().uriString()));
 }
 
 TEST_F(AppNotesTest, OpeningAnOpenNoteBringsItsWindowForwardAndBuildsNoOther)
