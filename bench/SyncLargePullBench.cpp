@@ -150,7 +150,7 @@ int main(int argc, char** argv)
     std::unique_ptr<WorkspaceView> workspace;
     if (withWorkspace) {
         workspace = std::make_unique<WorkspaceView>(
-            store.viewContext(), folders, [] { return true; }, [] { return std::optional<QString>(); });
+            store.viewContext(), folders, [] { return true; }, [] { return std::optional<QString>(); }, nullptr);
         workspace->resize(1100, 680);
         workspace->show();
         settle(500);

@@ -16,7 +16,7 @@
 #include "sticky/StickyWindowController.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
-#include "ui/SchemePalette.h"
+#include "ui/NorvelleStyle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     qputenv("NORVELLE_HOME", home.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    windowsFollowAppearancePreference();
+    useNorvelleStyle();
     PersistenceController store(true);
     std::printf("target: a switch held at most 500 ms with 500 rows, 2 s with 5,000 rows\n");
     for (const int rows : sizes)

@@ -64,11 +64,7 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
     m_settingsAction = new QAction(QStringLiteral("Settings…"), this);
     m_settingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     m_settingsAction->setShortcutContext(Qt::ApplicationShortcut);
-    connect(m_settingsAction, &QAction::triggered, this, [] {
-        if (AppDelegating* delegate = AppDelegating::current()) {
-            delegate->openSettings();
-        }
-    });
+    connect(m_settingsAction, &QAction::triggered, this, [this] { openSettings(); });
     m_trayMenu->addAction(m_settingsAction);
     m_quitAction = m_trayMenu->addAction(QStringLiteral("Quit Norvelle"), this, [this] {
         if (isNoteStoreOpen()) {
@@ -78,18 +74,13 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
         }
     });
     m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(&m_stickyControllers, &StickyControllerTable::duplicated, this, &AppDelegate::openSticky);
 }
 
-AppDelegate::~AppDelegate()
-{
-    if (AppDelegating::current() == this) {
-        AppDelegating::setCurrent(nullptr);
-    }
-}
+AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::applicationDidFinishLaunching(std::optional<NorvelleShortcutAction> requested)
 {
-    AppDelegating::setCurrent(this);
     useNorvelleStyle();
     if (const std::optional<ObjectStoreError> error = m_services.openNoteStore()) {
         if (error->code() != ObjectStoreError::Code::Unavailable) {

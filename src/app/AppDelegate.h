@@ -18,6 +18,7 @@ class QWidget;
 
 namespace norvelle {
 
+struct ClipEntry;
 class ClipboardMonitor;
 class CollaborationWindowController;
 class MainAppWindowController;
@@ -57,7 +58,8 @@ public:
     bool hasVisibleWindows() const;
 
     void handleSessionEnded();
-    void restartAutoSyncTimer() override;
+    // Re-arms the automatic sync after a sync switch changed.
+    void restartAutoSyncTimer();
     bool isAutoSyncScheduled() const;
     // False while the launch waits for a store another program holds.
     bool isNoteStoreOpen() const { return !m_noteStoreWait; }
@@ -69,7 +71,8 @@ public:
     void closeClipboardPopover();
     void handleStickyStatusClick();
     void rememberPasteTarget();
-    void pasteClip(const ClipEntry& entry) override;
+    // Pastes a clip into the application the user came from.
+    void pasteClip(const ClipEntry& entry);
     bool isShortcutHeldElsewhere(NorvelleShortcutAction action) const override;
     // What the action's hot key does; also asked for from the command line.
     void runShortcutAction(NorvelleShortcutAction action);
@@ -77,7 +80,7 @@ public:
     void postCommandV();
 
     // Windows and the activation policy.
-    void openMainWindow() override;
+    void openMainWindow();
     void openSettings(const std::optional<QString>& pane = std::nullopt) override;
     void showOnboarding();
     void openCollaboration(StickyNote& note) override;
@@ -88,7 +91,8 @@ public:
     // Notes and their sticky windows: AppDelegateNotes.cpp.
     void createNewSticky(const QString& text) override;
     void openSticky(StickyNote& note) override;
-    bool hasStickyWindow(const QString& stickyID) const override;
+    // The open sticky windows, keyed by stickyID (the absolute string of the note's object URI).
+    bool hasStickyWindow(const QString& stickyID) const;
 
     ClipboardMonitor& clipboardMonitor() override { return *m_clipboardMonitor; }
 

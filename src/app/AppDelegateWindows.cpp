@@ -53,7 +53,7 @@ void AppDelegate::openMainWindow()
         return;
     }
     if (!m_mainAppWindowController) {
-        m_mainAppWindowController = std::make_unique<MainAppWindowController>();
+        m_mainAppWindowController = std::make_unique<MainAppWindowController>(this);
     }
     m_activationPolicy = ActivationPolicy::regular;
     showAndActivate(*m_mainAppWindowController);
@@ -67,7 +67,7 @@ void AppDelegate::openSettings(const std::optional<QString>& pane)
         return;
     }
     if (!m_settingsWindowController) {
-        m_settingsWindowController = std::make_unique<SettingsWindowController>();
+        m_settingsWindowController = std::make_unique<SettingsWindowController>(this);
     }
     m_activationPolicy = ActivationPolicy::regular;
     showAndActivate(*m_settingsWindowController);

@@ -24,12 +24,13 @@
 namespace norvelle {
 
 NorvelleSettingsView::NorvelleSettingsView(QWidget* parent)
-    : NorvelleSettingsView(SettingsAccountServices::live(), parent)
+    : NorvelleSettingsView(SettingsAccountServices::live(), nullptr, parent)
 {
 }
 
-NorvelleSettingsView::NorvelleSettingsView(SettingsAccountServices services, QWidget* parent)
+NorvelleSettingsView::NorvelleSettingsView(SettingsAccountServices services, AppDelegating* app, QWidget* parent)
     : QWidget(parent)
+    , m_app(app)
     , m_accountState(new SettingsAccountState(services, this))
 {
     auto* layout = new QHBoxLayout(this);
@@ -77,7 +78,7 @@ SettingsForm* NorvelleSettingsView::makeForm(SettingsPane pane)
 {
     switch (pane) {
     case SettingsPane::general: return new GeneralPane;
-    case SettingsPane::shortcuts: return new ShortcutsPane;
+    case SettingsPane::shortcuts: return new ShortcutsPane(m_app);
     case SettingsPane::clipboard: return new ClipboardPane;
     case SettingsPane::editor: return new EditorPane;
     case SettingsPane::privacy: return new PrivacyPane;

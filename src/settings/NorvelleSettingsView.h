@@ -11,6 +11,7 @@ class QStackedWidget;
 
 namespace norvelle {
 
+class AppDelegating;
 class SettingsAccountState;
 class SettingsForm;
 class SettingsSidebar;
@@ -18,12 +19,13 @@ class SettingsSidebar;
 // The settings window's content: the pane sidebar on the left and the chosen pane's form on
 // the right. A pane's form is built the first time it is shown. Switches to a pane when
 // "norvelleOpenSettingsPane" names one, and brings its state up to date each time it is shown.
-// Either sync switch changing re-arms the automatic sync.
+// Either sync switch changing re-arms the automatic sync. `app`, the program the view runs in,
+// is handed to the panes that act through it; the view works without one.
 class NorvelleSettingsView : public QWidget {
     Q_OBJECT
 public:
     explicit NorvelleSettingsView(QWidget* parent = nullptr);
-    explicit NorvelleSettingsView(SettingsAccountServices services, QWidget* parent = nullptr);
+    explicit NorvelleSettingsView(SettingsAccountServices services, AppDelegating* app = nullptr, QWidget* parent = nullptr);
 
     SettingsPane pane() const { return m_pane; }
     void setPane(SettingsPane pane);
@@ -46,6 +48,7 @@ protected:
 private:
     SettingsForm* makeForm(SettingsPane pane);
 
+    AppDelegating* m_app;
     SettingsPane m_pane = SettingsPane::general;
     SettingsAccountState* m_accountState = nullptr;
     SettingsSidebar* m_sidebar = nullptr;

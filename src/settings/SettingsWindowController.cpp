@@ -9,12 +9,12 @@
 
 namespace norvelle {
 
-SettingsWindowController::SettingsWindowController(QObject* parent)
-    : SettingsWindowController(SettingsAccountServices::live(), parent)
+SettingsWindowController::SettingsWindowController(AppDelegating* app, QObject* parent)
+    : SettingsWindowController(SettingsAccountServices::live(), app, parent)
 {
 }
 
-SettingsWindowController::SettingsWindowController(SettingsAccountServices services, QObject* parent)
+SettingsWindowController::SettingsWindowController(SettingsAccountServices services, AppDelegating* app, QObject* parent)
     : WindowController(makeWindow(QStringLiteral("Settings"), {640, 480}, {580, 420}), parent)
 {
     // Left to the window manager, it can open in a corner, under a note that stays on top.
@@ -23,7 +23,7 @@ SettingsWindowController::SettingsWindowController(SettingsAccountServices servi
     }
     auto* layout = new QVBoxLayout(window());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new NorvelleSettingsView(services, window());
+    m_view = new NorvelleSettingsView(services, app, window());
     layout->addWidget(m_view);
     // The keys that close a settings window on the desktop.
     closeOnEscape(*window(), [this] { close(); });

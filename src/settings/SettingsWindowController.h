@@ -5,16 +5,18 @@
 
 namespace norvelle {
 
+class AppDelegating;
 class NorvelleSettingsView;
 
 // The settings window, "Settings", 640 × 480 and resizable down to 580 × 420, hosting the
 // settings view; it first opens centred in the work area of the screen it opens on. Closing
 // hides it: the view and its state live as long as the controller. Escape and Ctrl+W close it.
+// `app` is the program the window belongs to (none in some tests).
 class SettingsWindowController : public WindowController {
     Q_OBJECT
 public:
-    explicit SettingsWindowController(QObject* parent = nullptr);
-    explicit SettingsWindowController(SettingsAccountServices services, QObject* parent = nullptr);
+    explicit SettingsWindowController(AppDelegating* app = nullptr, QObject* parent = nullptr);
+    explicit SettingsWindowController(SettingsAccountServices services, AppDelegating* app = nullptr, QObject* parent = nullptr);
 
     NorvelleSettingsView* view() const { return m_view; }
 

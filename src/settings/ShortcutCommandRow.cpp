@@ -19,7 +19,7 @@ QString ShortcutCommandRow::command(NorvelleShortcutAction action)
     return shellWord(programCommand()) + QStringLiteral(" --") + shortcutActionCommandLineOption(action);
 }
 
-ShortcutCommandRow::ShortcutCommandRow(NorvelleShortcutAction action, QWidget* parent)
+ShortcutCommandRow::ShortcutCommandRow(NorvelleShortcutAction action, AppDelegating* app, QWidget* parent)
     : QWidget(parent)
 {
     const QString text = command(action);
@@ -39,8 +39,8 @@ ShortcutCommandRow::ShortcutCommandRow(NorvelleShortcutAction action, QWidget* p
 
     m_copy = makeSettingsButton(QStringLiteral("Copy"), 8, 28);
     m_copy->setAccessibleName(QStringLiteral("Copy %1").arg(text));
-    connect(m_copy, &QPushButton::clicked, this, [text] {
-        if (AppDelegating* app = AppDelegating::current()) {
+    connect(m_copy, &QPushButton::clicked, this, [app, text] {
+        if (app) {
             app->clipboardMonitor().copyText(text, 0.22);
         }
     });

@@ -30,10 +30,12 @@ QString presetTitle(ShortcutModifierPreset preset)
 
 } // namespace
 
-ShortcutRow::ShortcutRow(NorvelleShortcutAction action, const GlobalHotKeys& hotKeys, QWidget* parent)
+ShortcutRow::ShortcutRow(NorvelleShortcutAction action, const GlobalHotKeys& hotKeys, const AppDelegating* app,
+    QWidget* parent)
     : QWidget(parent)
     , m_action(action)
     , m_hotKeys(hotKeys)
+    , m_app(app)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 10, 0, 10);
@@ -154,8 +156,7 @@ void ShortcutRow::refreshActive()
         return;
     }
     m_desktopNote->hide();
-    const AppDelegating* app = AppDelegating::current();
-    m_active->setText(app && app->isShortcutHeldElsewhere(m_action)
+    m_active->setText(m_app && m_app->isShortcutHeldElsewhere(m_action)
             ? QStringLiteral("Active: none — another program uses %1").arg(label)
             : QStringLiteral("Active: ") + label);
 }

@@ -13,6 +13,7 @@ class QComboBox;
 
 namespace norvelle {
 
+class AppDelegating;
 class TextLabel;
 class ToggleSwitch;
 
@@ -20,11 +21,13 @@ class ToggleSwitch;
 // switch and, while the default is off, the modifier row and letter pickers. Operating a
 // control asks for a change; the row shows whatever entry it is then given. Where the desktop
 // holds the keys, the shortcut in force is the one it reports, and the row says where to change
-// it when that is not the one chosen here.
+// it when that is not the one chosen here. Elsewhere `app`, when there is one, tells whether
+// another program holds them.
 class ShortcutRow : public QWidget {
     Q_OBJECT
 public:
-    ShortcutRow(NorvelleShortcutAction action, const GlobalHotKeys& hotKeys, QWidget* parent = nullptr);
+    ShortcutRow(NorvelleShortcutAction action, const GlobalHotKeys& hotKeys, const AppDelegating* app,
+        QWidget* parent = nullptr);
 
     NorvelleShortcutAction action() const { return m_action; }
     // Shows `entry` in the controls.
@@ -53,6 +56,7 @@ private:
 
     NorvelleShortcutAction m_action;
     const GlobalHotKeys& m_hotKeys;
+    const AppDelegating* m_app;
     ActionShortcut m_entry;
     TextLabel* m_active = nullptr;
     TextLabel* m_desktopNote = nullptr;

@@ -54,12 +54,12 @@ const QString lostDesktopText = QStringLiteral(
 
 } // namespace
 
-ShortcutsPane::ShortcutsPane(QWidget* parent)
-    : ShortcutsPane(GlobalHotKeys::system(), parent)
+ShortcutsPane::ShortcutsPane(AppDelegating* app, QWidget* parent)
+    : ShortcutsPane(GlobalHotKeys::system(), app, parent)
 {
 }
 
-ShortcutsPane::ShortcutsPane(GlobalHotKeys& hotKeys, QWidget* parent)
+ShortcutsPane::ShortcutsPane(GlobalHotKeys& hotKeys, AppDelegating* app, QWidget* parent)
     : SettingsForm(parent)
     , m_profile(loadShortcutsProfile())
     , m_hotKeys(hotKeys)
@@ -69,7 +69,7 @@ ShortcutsPane::ShortcutsPane(GlobalHotKeys& hotKeys, QWidget* parent)
     m_desktop = addSection(QStringLiteral("Shortcuts on this desktop"));
     m_desktopText = m_desktop->addText({}, 13, &SchemeColors::label);
     for (const NorvelleShortcutAction action : allShortcutActions()) {
-        auto* row = new ShortcutCommandRow(action);
+        auto* row = new ShortcutCommandRow(action, app);
         m_commands.emplace(action, row);
         m_desktop->addRow(row);
     }
@@ -77,7 +77,7 @@ ShortcutsPane::ShortcutsPane(GlobalHotKeys& hotKeys, QWidget* parent)
     SettingsSection* shortcuts = addSection(QStringLiteral("Keyboard shortcuts"));
     shortcuts->addText(shortcutsExplanation());
     for (const NorvelleShortcutAction action : allShortcutActions()) {
-        auto* row = new ShortcutRow(action, m_hotKeys);
+        auto* row = new ShortcutRow(action, m_hotKeys, app);
         connect(row, &ShortcutRow::changeRequested, this, &ShortcutsPane::applyShortcutChange);
         m_rows.emplace(action, row);
         shortcuts->addRow(row);

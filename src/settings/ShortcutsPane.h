@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace norvelle {
 
+class AppDelegating;
 class SettingsSection;
 class ShortcutCommandRow;
 class ShortcutRow;
@@ -23,12 +24,14 @@ class TextLabel;
 // two first; a refused one is explained in an alert and leaves everything as it was, an
 // accepted one is saved at once (the hot keys then register again). In a Wayland session it
 // also says who holds the shortcuts: the desktop, or nobody, and then the commands to bind.
+// `app`, the program the pane runs in, copies the commands and says which keys another program
+// holds; the pane works without one, copying nothing.
 class ShortcutsPane : public SettingsForm {
     Q_OBJECT
 public:
-    explicit ShortcutsPane(QWidget* parent = nullptr);
+    explicit ShortcutsPane(AppDelegating* app = nullptr, QWidget* parent = nullptr);
     // Tells the way `hotKeys` go.
-    explicit ShortcutsPane(GlobalHotKeys& hotKeys, QWidget* parent = nullptr);
+    explicit ShortcutsPane(GlobalHotKeys& hotKeys, AppDelegating* app = nullptr, QWidget* parent = nullptr);
 
     const NorvelleShortcutsProfile& workingProfile() const { return m_profile; }
     ShortcutRow* row(NorvelleShortcutAction action) const { return m_rows.at(action); }

@@ -54,6 +54,7 @@ void StickyControllerTable::openSticky(StickyNote& note)
     controller->stickyID = key;
     connect(controller, &StickyWindowController::closed, this, &StickyControllerTable::forget);
     connect(controller, &StickyWindowController::leavingTheTable, this, &StickyControllerTable::remove);
+    connect(controller, &StickyWindowController::duplicated, this, &StickyControllerTable::duplicated);
     controller->initWithNote(stored);
 
     note.setIsWindowOpen(true);

@@ -51,6 +51,11 @@ public:
     // its window comes back at the next launch.
     void releaseAllAtQuit();
 
+signals:
+    // A window's note was duplicated: the copy is to open in its own window, which the owner of
+    // the table does.
+    void duplicated(StickyNote& copy);
+
 private:
     void release(StickyWindowController* controller);
 

@@ -1,6 +1,5 @@
 #include "sticky/StickyNoteActions.h"
 
-#include "core/AppDelegating.h"
 #include "objectstore/ObjectContext.h"
 #include "sticky/HeaderSymbolButton.h"
 #include "sticky/KeyablePanel.h"
@@ -113,9 +112,7 @@ void StickyNoteActions::duplicateNote()
     copy->setUpdatedBy(QStringLiteral("local-device"));
     target.save();
     NoteSyncHandoff::handOff(*copy);
-    if (auto* app = AppDelegating::current()) {
-        app->openSticky(*copy);
-    }
+    emit m_window.duplicated(*copy);
 }
 
 void StickyNoteActions::deleteNote()

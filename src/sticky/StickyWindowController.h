@@ -91,6 +91,8 @@ signals:
     void closed(const QString& stickyID);
     // The window is about to close outside the table (its note was archived): the entry goes first.
     void leavingTheTable(const QString& stickyID);
+    // The user duplicated the note: `copy` is saved and is to open in its own window.
+    void duplicated(StickyNote& copy);
 
 private:
     void buildContent();

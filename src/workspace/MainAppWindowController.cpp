@@ -23,12 +23,12 @@ std::unique_ptr<QWidget> makeCentredWindow()
 
 } // namespace
 
-MainAppWindowController::MainAppWindowController(QObject* parent)
+MainAppWindowController::MainAppWindowController(AppDelegating* app, QObject* parent)
     : WindowController(makeCentredWindow(), parent)
     , m_view(new WorkspaceView(
           PersistenceController::shared().viewContext(), WorkspaceFoldersStore::shared(),
           [] { return LoginItem::status() == LoginItem::Status::enabled; },
-          [] { return LoginItem::registerItem(); }, window()))
+          [] { return LoginItem::registerItem(); }, app, window()))
 {
     auto* layout = new QVBoxLayout(window());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -18,16 +18,16 @@
 
 namespace norvelle {
 
-void NoteActions::openSticky(StickyNote& note)
+void NoteActions::openSticky(AppDelegating* app, StickyNote& note)
 {
-    if (AppDelegating* app = AppDelegating::current()) {
+    if (app) {
         app->openSticky(note);
     }
 }
 
-void NoteActions::collaborate(StickyNote& note)
+void NoteActions::collaborate(AppDelegating* app, StickyNote& note)
 {
-    if (AppDelegating* app = AppDelegating::current()) {
+    if (app) {
         app->openCollaboration(note);
     }
 }
@@ -81,7 +81,7 @@ void NoteActions::confirmPermanentDelete(const std::shared_ptr<StickyNote>& note
 }
 
 void NoteActions::fillContextMenu(QMenu& menu, const std::shared_ptr<StickyNote>& note, const NoteCellState& state,
-    bool card, QWidget* dialogParent)
+    bool card, AppDelegating* app, QWidget* dialogParent)
 {
     if (state.bulkMode) {
         return;
@@ -91,9 +91,9 @@ void NoteActions::fillContextMenu(QMenu& menu, const std::shared_ptr<StickyNote>
         menu.addAction(QStringLiteral("Delete Permanently…"), [note, dialogParent] { confirmPermanentDelete(note, dialogParent); });
         return;
     }
-    menu.addAction(QStringLiteral("Open sticky"), [note] { openSticky(*note); });
+    menu.addAction(QStringLiteral("Open sticky"), [app, note] { openSticky(app, *note); });
     if (card) {
-        menu.addAction(QStringLiteral("Collaborate…"), [note] { collaborate(*note); });
+        menu.addAction(QStringLiteral("Collaborate…"), [app, note] { collaborate(app, *note); });
         menu.addAction(QStringLiteral("Share Link"), [note] { copyShareLink(*note, Pasteboard::general()); });
         menu.addAction(QStringLiteral("Export .txt"),
             [note, dialogParent] { NoteFileOperations::exportNoteAsPlainText(*note, dialogParent); });

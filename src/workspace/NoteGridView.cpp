@@ -403,7 +403,7 @@ void NoteGridView::leaveEvent(QEvent* event)
 void NoteGridView::openSticky(int row)
 {
     if (const std::shared_ptr<StickyNote> note = m_workspace.index().note(noteAt(row))) {
-        NoteActions::openSticky(*note);
+        NoteActions::openSticky(m_workspace.app(), *note);
     }
 }
 
@@ -414,7 +414,7 @@ std::unique_ptr<QMenu> NoteGridView::contextMenu(int row)
         return menu;
     }
     if (std::shared_ptr<StickyNote> note = m_workspace.index().note(noteAt(row))) {
-        NoteActions::fillContextMenu(*menu, std::move(note), cellState(row), m_grid, this);
+        NoteActions::fillContextMenu(*menu, std::move(note), cellState(row), m_grid, m_workspace.app(), this);
     }
     return menu;
 }

@@ -13,13 +13,13 @@
 
 namespace norvelle {
 
-PinnedNotePreviewChip::PinnedNotePreviewChip(std::shared_ptr<StickyNote> note, QWidget* parent)
+PinnedNotePreviewChip::PinnedNotePreviewChip(std::shared_ptr<StickyNote> note, AppDelegating* app, QWidget* parent)
     : QAbstractButton(parent)
     , m_note(std::move(note))
 {
     setFixedSize(200, 48);
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [this] { NoteActions::openSticky(*m_note); });
+    connect(this, &QAbstractButton::clicked, this, [this, app] { NoteActions::openSticky(app, *m_note); });
     refresh();
 }
 

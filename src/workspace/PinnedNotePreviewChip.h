@@ -6,14 +6,16 @@
 
 namespace norvelle {
 
+class AppDelegating;
 class StickyNote;
 
 // A pinned note as a 200 × 48 tile of the pinned strip: its display title and one preview
-// line on its paper and texture, with the pinned outline and a star. Clicking opens the note.
+// line on its paper and texture, with the pinned outline and a star. Clicking opens the note
+// through `app`.
 class PinnedNotePreviewChip : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit PinnedNotePreviewChip(std::shared_ptr<StickyNote> note, QWidget* parent = nullptr);
+    PinnedNotePreviewChip(std::shared_ptr<StickyNote> note, AppDelegating* app, QWidget* parent = nullptr);
 
     const std::shared_ptr<StickyNote>& note() const { return m_note; }
     QSize sizeHint() const override { return QSize(200, 48); }

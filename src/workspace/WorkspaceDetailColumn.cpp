@@ -279,7 +279,7 @@ void WorkspaceDetailColumn::refreshPinnedStrip()
     }
     const std::vector<std::shared_ptr<StickyNote>> notes = m_workspace.index().notes(pinned);
     for (qsizetype i = 0; i < qsizetype(notes.size()); ++i) {
-        m_chips->insertWidget(int(i), new PinnedNotePreviewChip(notes[size_t(i)], m_chips->parentWidget()));
+        m_chips->insertWidget(int(i), new PinnedNotePreviewChip(notes[size_t(i)], m_workspace.app(), m_chips->parentWidget()));
     }
     orderTabStops();
 }

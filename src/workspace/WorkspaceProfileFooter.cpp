@@ -59,7 +59,7 @@ protected:
 
 void WorkspaceProfileFooter::openSettings(const std::optional<QString>& pane)
 {
-    if (AppDelegating* app = AppDelegating::current()) {
+    if (AppDelegating* app = m_workspace.app()) {
         app->openSettings(pane);
     }
 }
@@ -80,11 +80,11 @@ WorkspaceProfileFooter::WorkspaceProfileFooter(WorkspaceView& workspace, QWidget
         this);
     // The whole row up to the gear takes the click.
     m_signIn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_signIn, &QAbstractButton::clicked, this, [] { openSettings(QStringLiteral("Account")); });
+    connect(m_signIn, &QAbstractButton::clicked, this, [this] { openSettings(QStringLiteral("Account")); });
     m_settings = new PlainButton({}, {.font = viewFont(13, QFont::DemiBold), .color = &SchemeColors::secondaryText, .symbol = QStringLiteral("gearshape"), .symbolSize = 13, .padding = QMargins(8, 8, 8, 8), .minimumHeight = 30, .fill = [](const SchemeColors& colors) { return colors.overlay(0.08, 0.06); }, .radius = 8},
         this);
     m_settings->setToolTip(QStringLiteral("Settings"));
-    connect(m_settings, &QAbstractButton::clicked, this, [] { openSettings(std::nullopt); });
+    connect(m_settings, &QAbstractButton::clicked, this, [this] { openSettings(std::nullopt); });
     layout->addWidget(m_profile, 1);
     layout->addWidget(m_signIn, 1);
     layout->addWidget(m_settings);
@@ -96,7 +96,7 @@ QMenu* WorkspaceProfileFooter::profileMenu()
 {
     m_menu->clear();
     // A lone ampersand would mark a shortcut letter rather than show.
-    m_menu->addAction(QStringLiteral("Profile && Settings"), [] { openSettings(std::nullopt); });
+    m_menu->addAction(QStringLiteral("Profile && Settings"), [this] { openSettings(std::nullopt); });
     QMenu* appearanceMenu = m_menu->addMenu(QStringLiteral("Appearance"));
     const QString stored = m_workspace.appearanceRaw();
     for (const NorvelleAppearancePreference preference : appearance::allCases) {

@@ -26,9 +26,9 @@ public:
     // The profile menu as it is built for the current state.
     QMenu* profileMenu();
 
-    static void openSettings(const std::optional<QString>& pane);
-
 private:
+    void openSettings(const std::optional<QString>& pane);
+
     WorkspaceView& m_workspace;
     bool m_signedIn = false;
     QWidget* m_profile;

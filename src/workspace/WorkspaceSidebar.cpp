@@ -144,7 +144,7 @@ std::optional<QString> WorkspaceSidebar::sectionCount(MainSection section) const
 
 int WorkspaceSidebar::clipboardHistoryCount() const
 {
-    AppDelegating* app = AppDelegating::current();
+    AppDelegating* app = m_workspace.app();
     return app ? int(app->clipboardMonitor().items().size()) : 0;
 }
 

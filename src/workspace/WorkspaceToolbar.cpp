@@ -59,14 +59,14 @@ QWidget* divider(QWidget* parent)
         0, parent);
 }
 
-void createNote(const QString& text)
+} // namespace
+
+void WorkspaceToolbar::createNote(const QString& text)
 {
-    if (AppDelegating* app = AppDelegating::current()) {
+    if (AppDelegating* app = m_workspace.app()) {
         app->createNewSticky(text);
     }
 }
-
-} // namespace
 
 WorkspaceToolbar::WorkspaceToolbar(WorkspaceView& workspace, QWidget* parent)
     : QWidget(parent)
@@ -141,10 +141,10 @@ WorkspaceToolbar::WorkspaceToolbar(WorkspaceView& workspace, QWidget* parent)
         this);
     m_newNote->setToolTip(QStringLiteral("New note"));
     m_newNoteMenu = new QMenu(this);
-    m_newNoteMenu->addAction(QStringLiteral("New Note"), [] { createNote(QString()); });
+    m_newNoteMenu->addAction(QStringLiteral("New Note"), [this] { createNote(QString()); });
     m_newNoteMenu->addSeparator();
     for (const NoteTemplate& noteTemplate : NoteTemplate::builtIns()) {
-        m_newNoteMenu->addAction(noteTemplate.name, [text = noteTemplate.makeNoteText()] { createNote(text); });
+        m_newNoteMenu->addAction(noteTemplate.name, [this, text = noteTemplate.makeNoteText()] { createNote(text); });
     }
     connect(m_newNote, &QAbstractButton::clicked, this,
         [this] { m_newNoteMenu->popup(m_newNote->mapToGlobal(QPoint(0, m_newNote->height()))); });

@@ -42,6 +42,8 @@ protected:
 
 private:
     void fillSortMenu();
+    // Saved and opened in its sticky window; an empty text makes a blank note.
+    void createNote(const QString& text);
 
     WorkspaceView& m_workspace;
     SearchField* m_search;

@@ -34,9 +34,10 @@ namespace norvelle {
 
 WorkspaceView::WorkspaceView(ObjectContext& context, WorkspaceFoldersStore& folderStore,
     const std::function<bool()>& loginItemEnabled, RegisterLoginItem registerLoginItem,
-    QWidget* parent)
+    AppDelegating* app, QWidget* parent)
     : QWidget(parent)
     , m_folderStore(folderStore)
+    , m_app(app)
     , m_index(context)
     , m_showLaunchAtLoginBanner(initialShowLaunchAtLoginBanner(loginItemEnabled()))
     , m_registerLoginItem(std::move(registerLoginItem))
@@ -110,10 +111,9 @@ void WorkspaceView::showPanes()
     if (m_banner) {
         m_banner->setVisible(m_showLaunchAtLoginBanner);
     }
-    AppDelegating* app = AppDelegating::current();
-    if (m_showClipboardHistory && app) {
+    if (m_showClipboardHistory && m_app) {
         if (!m_clipboardPane) {
-            ClipboardMonitor& monitor = app->clipboardMonitor();
+            ClipboardMonitor& monitor = m_app->clipboardMonitor();
             m_clipboardPane = new ClipboardHistoryPane(
                 monitor, [&monitor](const ClipEntry& entry) {
                 // A clip of an image alone is copied as it is, never as an empty text.
@@ -121,10 +121,7 @@ void WorkspaceView::showPanes()
                     monitor.copyToPasteboard(entry, 0.22);
                 } else {
                     monitor.copyText(entry.text, 0.22);
-                } }, [](const QString& text) {
-                if (AppDelegating* current = AppDelegating::current()) {
-                    current->createNewSticky(text);
-                } }, m_detail);
+                } }, [app = m_app](const QString& text) { app->createNewSticky(text); }, m_detail);
             m_detail->addWidget(m_clipboardPane);
         }
         m_detail->setCurrentWidget(m_clipboardPane);

@@ -19,6 +19,7 @@ class QStackedWidget;
 
 namespace norvelle {
 
+class AppDelegating;
 class ClipboardHistoryPane;
 class LaunchAtLoginBanner;
 class ObjectContext;
@@ -39,14 +40,17 @@ public:
     // Registers the program to start at login; returns the reason when it could not.
     using RegisterLoginItem = std::function<std::optional<QString>()>;
 
-    // `loginItemEnabled` is asked once, for the launch-at-login banner.
+    // `loginItemEnabled` is asked once, for the launch-at-login banner. `app` opens notes,
+    // new notes, Settings and the share window, and holds the clipboard history; without one
+    // (the workspace alone) those do nothing and the clipboard history stays hidden.
     WorkspaceView(ObjectContext& context, WorkspaceFoldersStore& folderStore,
         const std::function<bool()>& loginItemEnabled, RegisterLoginItem registerLoginItem,
-        QWidget* parent = nullptr);
+        AppDelegating* app, QWidget* parent = nullptr);
     ~WorkspaceView() override;
 
     static bool initialShowLaunchAtLoginBanner(bool loginItemEnabled);
 
+    AppDelegating* app() const { return m_app; }
     WorkspaceNoteIndex& index() { return m_index; }
     WorkspaceFoldersStore& folderStore() const { return m_folderStore; }
     WorkspaceDetailColumn* detailColumn() const { return m_detailColumn; }
@@ -135,6 +139,7 @@ private:
     void updateDeleteShortcuts();
 
     WorkspaceFoldersStore& m_folderStore;
+    AppDelegating* m_app;
     WorkspaceNoteIndex m_index;
     WorkspaceSearch m_search;
     WorkspaceListState m_list;

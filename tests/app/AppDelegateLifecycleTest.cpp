@@ -57,7 +57,6 @@ public:
 TEST_F(AppDelegateTest, FreshInstallationShowsOnboardingAndInstallsTheTray)
 {
     AppDelegate& app = launch();
-    EXPECT_EQ(AppDelegating::current(), &app);
     EXPECT_EQ(app.activationPolicy(), ActivationPolicy::accessory);
     EXPECT_TRUE(visible(app.onboardingWindowController()));
     EXPECT_FALSE(app.mainAppWindowController());
@@ -71,9 +70,6 @@ TEST_F(AppDelegateTest, FreshInstallationShowsOnboardingAndInstallsTheTray)
     EXPECT_EQ(app.stickyStatusItem()->accessibilityDescription(), "New Sticky Note");
     // The clip strip costs nothing until it is first opened.
     EXPECT_FALSE(app.clipboardPopover());
-
-    delegate.reset();
-    EXPECT_EQ(AppDelegating::current(), nullptr);
 }
 
 TEST_F(AppDelegateTest, LaunchRunsEachStepInItsOrder)
@@ -99,7 +95,6 @@ TEST_F(AppDelegateTest, LaunchRunsEachStepInItsOrder)
             if (visible)
                 seen << what;
         };
-        see(AppDelegating::current() == &app, "delegate");
         see(app.activationPolicy() == ActivationPolicy::accessory, "accessory");
         see(!ColorPanel::shared().isVisible(), "colourPanelClosed");
         see(app.clipStatusItem() && app.stickyStatusItem(), "trayItems");
@@ -127,12 +122,12 @@ TEST_F(AppDelegateTest, LaunchRunsEachStepInItsOrder)
     ASSERT_TRUE(test::waitUntil([&] { return notesSync.syncs == 1; }, 10000));
     mark("later");
 
-    const QString installed = "delegate accessory colourPanelClosed trayItems";
+    const QString installed = "accessory colourPanelClosed trayItems";
     const QString started = installed + " hotKeys monitor";
     EXPECT_EQ(timeline.join(u'\n').toStdString(), QStringList({
-                                                                  "openNoteStore: delegate",
-                                                                  "startCrashTelemetry: delegate",
-                                                                  "migrateNotes: delegate",
+                                                                  "openNoteStore: ",
+                                                                  "startCrashTelemetry: ",
+                                                                  "migrateNotes: ",
                                                                   "hotKeys: " + installed,
                                                                   "settingsMigration: " + started + " settingsMigrated",
                                                                   "launchReturned: " + started + " settingsMigrated timer",

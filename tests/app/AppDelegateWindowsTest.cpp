@@ -7,6 +7,8 @@
 #include "settings/NorvelleSettingsView.h"
 #include "settings/SettingsPane.h"
 #include "settings/SettingsWindowController.h"
+#include "settings/ShortcutCommandRow.h"
+#include "settings/ShortcutsPane.h"
 #include "settings/SyncPane.h"
 #include "settings/ToggleSwitch.h"
 #include "settings/UserInput.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 using namespace norvelle;
@@ -71,6 +74,19 @@ TEST_F(AppWindowsTest, SettingsPostThePaneOnlyWhenOneIsNamed)
     EXPECT_EQ(app().settingsWindowController()->window()->size(), QSize(640, 480));
     EXPECT_EQ(app().settingsAction()->text(), "Settings…");
     EXPECT_EQ(app().settingsAction()->shortcut(), QKeySequence("Ctrl+,"));
+}
+
+// The command the Shortcuts pane copies is the program's own copy: on the clipboard, not in the
+// clipboard history.
+TEST_F(AppWindowsTest, TheShortcutsPaneCopiesACommandThroughTheProgramsClipboardHistory)
+{
+    app().openSettings(QStringLiteral("Shortcuts"));
+    auto* pane = qobject_cast<ShortcutsPane*>(app().settingsWindowController()->view()->currentForm());
+    ASSERT_TRUE(pane);
+    pane->commandRow(NorvelleShortcutAction::newNote)->copyButton()->click();
+    EXPECT_EQ(pasteboard.string(), ShortcutCommandRow::command(NorvelleShortcutAction::newNote));
+    app().clipboardMonitor().poll();
+    EXPECT_TRUE(app().clipboardMonitor().items().isEmpty()) << "our own copy went into the history";
 }
 
 TEST_F(AppWindowsTest, TheSettingsSyncSwitchesStartAndStopTheAutomaticSync)

@@ -9,7 +9,6 @@
 #include "settings/SettingsSidebar.h"
 #include "settings/SettingsWindowController.h"
 #include "store/PersistenceController.h"
-#include "support/FakeAppDelegating.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -17,12 +16,11 @@
 namespace norvelle::test {
 
 // The settings window over account services that talk to the loopback server, with a real
-// note database and a delegate that records the timer restarts.
+// note database.
 struct AccountPanesFixture : GoogleSignInFixture {
     PersistenceController store;
     NotesSyncService sync {http, tracker, credentials, attestation, refresher,
         [this]() -> ObjectContext& { return store.viewContext(); }};
-    FakeAppDelegating app;
     SettingsWindowController controller {SettingsAccountServices {auth, sync, google, credentials, attestation, tracker}};
 
     AccountPanesFixture()

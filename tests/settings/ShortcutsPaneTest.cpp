@@ -255,9 +255,9 @@ protected:
         QByteArray m_saved;
     };
 
-    std::unique_ptr<ShortcutsPane> showPane(GlobalHotKeys& hotKeys)
+    std::unique_ptr<ShortcutsPane> showPane(GlobalHotKeys& hotKeys, AppDelegating* app = nullptr)
     {
-        auto pane = std::make_unique<ShortcutsPane>(hotKeys);
+        auto pane = std::make_unique<ShortcutsPane>(hotKeys, app);
         pane->resize(480, 1200);
         pane->show();
         return pane;
@@ -295,7 +295,7 @@ TEST_F(ShortcutsPaneRouteTest, WithoutAPortalItOffersTheThreeCommandsToCopyAndKe
     const PathOf path(bin.path());
     App app;
     WaylandGlobalHotKeys hotKeys(portal.bus());
-    const auto pane = showPane(hotKeys);
+    const auto pane = showPane(hotKeys, &app);
     ASSERT_TRUE(test::waitUntil([&] { return hotKeys.isSettled(); }, 30000));
 
     ASSERT_TRUE(pane->desktopSection()->isVisible());
@@ -326,7 +326,7 @@ TEST_F(ShortcutsPaneRouteTest, WhenThePathFindsAnotherCopyTheCommandsNameThisOne
     App app;
     test::FakeGlobalHotKeys hotKeys;
     hotKeys.setRoute(HotKeyRoute::focusedKeyGrabs);
-    const auto pane = showPane(hotKeys);
+    const auto pane = showPane(hotKeys, &app);
 
     ASSERT_TRUE(commandsShown(*pane));
     EXPECT_EQ(pane->commandRow(Action::newNote)->commandLabel()->text(), program + " --new-note");

@@ -6,7 +6,6 @@
 #include "store/NoteTrashOperations.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
-#include "support/FakeAppDelegating.h"
 #include "support/TestHome.h"
 
 #include <QGuiApplication>
@@ -20,20 +19,11 @@ using namespace norvelle;
 
 namespace {
 
-// A delegate that keeps its sticky windows in a table, as the application's does.
-class TableAppDelegate : public test::FakeAppDelegating {
-public:
-    StickyControllerTable table;
-
-    bool hasStickyWindow(const QString& key) const override { return table.contains(key); }
-};
-
 class StickyControllerTableTest : public testing::Test {
 protected:
     PersistenceController store {true};
     ObjectContext& context = store.viewContext();
-    TableAppDelegate app;
-    StickyControllerTable& table = app.table;
+    StickyControllerTable table;
     QRect area = QGuiApplication::primaryScreen()->availableGeometry();
 
     StickyControllerTableTest()

@@ -9,7 +9,6 @@
 #include "sticky/StickyWindowController.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
-#include "support/FakeAppDelegating.h"
 #include "support/TestHome.h"
 #include "ui/NorvelleStyle.h"
 #include "ui/SchemePalette.h"
@@ -27,19 +26,17 @@ using namespace norvelle;
 
 namespace {
 
-// The delegate of a real table of windows, as the application has it.
-class TableDelegate : public test::FakeAppDelegating {
+// A real table of windows that opens the copies its windows make, as the application does.
+class DuplicatingTable : public StickyControllerTable {
 public:
-    StickyControllerTable table;
-    void openSticky(StickyNote& note) override { table.openSticky(note); }
-    bool hasStickyWindow(const QString& key) const override { return table.contains(key); }
+    DuplicatingTable() { connect(this, &StickyControllerTable::duplicated, this, &StickyControllerTable::openSticky); }
 };
 
 class StickyNoteActionsTest : public testing::Test {
 protected:
     PersistenceController store {true};
     ObjectContext& context = store.viewContext();
-    TableDelegate app;
+    DuplicatingTable table;
 
     std::shared_ptr<StickyNote> openNote(const QString& text)
     {
@@ -56,13 +53,13 @@ protected:
         note->setIsPinned(true);
         note->setVersion(7);
         context.save();
-        app.table.openSticky(*note);
+        table.openSticky(*note);
         return note;
     }
 
     StickyWindowController* controllerOf(const std::shared_ptr<StickyNote>& note)
     {
-        return app.table.controller(note->objectID().uriString());
+        return table.controller(note->objectID().uriString());
     }
 
     // Answers the trash question the way a user would, by clicking one of its buttons.
@@ -126,19 +123,19 @@ TEST_F(StickyNoteActionsTest, ArchivingClosesTheWindowAndUnarchivingKeepsIt)
     EXPECT_FALSE(archived->isArchived());
     EXPECT_EQ(archived->version(), 8);
     EXPECT_EQ(archived->updatedBy(), "local-device");
-    EXPECT_TRUE(app.table.contains(archived->objectID().uriString()));
+    EXPECT_TRUE(table.contains(archived->objectID().uriString()));
 
     const auto note = openNote("to archive");
     const QString key = note->objectID().uriString();
     QStringList told;
     StickyWindowController* controller = controllerOf(note);
     QObject::connect(controller, &StickyWindowController::closed, [&](const QString& id) {
-        told << "closed:" + id + (app.table.contains(id) ? " listed" : "");
+        told << "closed:" + id + (table.contains(id) ? " listed" : "");
     });
     controller->actions().toggleArchive();
     EXPECT_TRUE(note->isArchived());
     EXPECT_FALSE(note->isWindowOpen());
-    EXPECT_FALSE(app.table.contains(key));
+    EXPECT_FALSE(table.contains(key));
     // The entry went before the window's own close handling ran.
     EXPECT_EQ(told, QStringList({"closed:" + key}));
     EXPECT_FALSE(context.hasChanges());
@@ -152,7 +149,7 @@ TEST_F(StickyNoteActionsTest, DuplicateCopiesTheWordsAndPaperOnlyAndOpensTheCopy
     KeyablePanel* panel = controllerOf(note)->panel();
     QApplication::setActiveWindow(panel);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
-    ASSERT_EQ(app.table.count(), 2);
+    ASSERT_EQ(table.count(), 2);
     const auto notes = context.fetch(StickyNote::fetchRequestNewestFirst());
     std::shared_ptr<StickyNote> copy;
     for (const auto& candidate : notes) {
@@ -176,7 +173,7 @@ TEST_F(StickyNoteActionsTest, DuplicateCopiesTheWordsAndPaperOnlyAndOpensTheCopy
     EXPECT_TRUE(copy->workspaceId().isNull());
     EXPECT_TRUE(copy->shareToken().isNull());
     EXPECT_TRUE(copy->isWindowOpen());
-    EXPECT_TRUE(app.table.controller(copy->objectID().uriString())->panel()->isVisible());
+    EXPECT_TRUE(table.controller(copy->objectID().uriString())->panel()->isVisible());
     // The source is untouched.
     EXPECT_EQ(note->version(), 7);
 }
@@ -188,12 +185,12 @@ TEST_F(StickyNoteActionsTest, TrashAsksFirstAndCancelChangesNothing)
     controllerOf(note)->actions().deleteNote();
     EXPECT_FALSE(note->deletedAt().isValid());
     EXPECT_EQ(note->version(), 7);
-    EXPECT_TRUE(app.table.contains(note->objectID().uriString()));
+    EXPECT_TRUE(table.contains(note->objectID().uriString()));
 
     answerTrashQuestion("Move to Trash");
     controllerOf(note)->actions().deleteNote();
     EXPECT_TRUE(note->deletedAt().isValid());
     EXPECT_GT(note->version(), 7);
     EXPECT_FALSE(note->isWindowOpen());
-    EXPECT_FALSE(app.table.contains(note->objectID().uriString()));
+    EXPECT_FALSE(table.contains(note->objectID().uriString()));
 }

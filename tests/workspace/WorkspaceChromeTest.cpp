@@ -52,7 +52,7 @@ protected:
             m_view = std::make_unique<WorkspaceView>(
                 context(), m_folders, [] { return false; }, [this] {
                 ++m_registrations;
-                return std::optional<QString>(QStringLiteral("no autostart folder")); });
+                return std::optional<QString>(QStringLiteral("no autostart folder")); }, &m_app);
             m_view->resize(1100, 680);
             m_view->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));

@@ -55,7 +55,7 @@ protected:
             context().save();
             m_view = std::make_unique<WorkspaceView>(
                 context(), m_folders, [] { return true; },
-                [] { return std::optional<QString>(); });
+                [] { return std::optional<QString>(); }, &m_app);
             m_view->resize(1000, 700);
             m_view->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));

@@ -87,7 +87,7 @@ public:
 private:
     test::WorkspaceApp m_app;
     WorkspaceFoldersStore m_folders;
-    WorkspaceView m_view {PersistenceController::shared().viewContext(), m_folders, [] { return false; }, [] { return std::optional<QString>(); }};
+    WorkspaceView m_view {PersistenceController::shared().viewContext(), m_folders, [] { return false; }, [] { return std::optional<QString>(); }, &m_app};
 };
 
 } // namespace
@@ -168,7 +168,7 @@ TEST(WorkspaceImportTest, TheFileDialogBelongsToTheWorkspaceAndCancellingItImpor
     test::WorkspaceApp app;
     WorkspaceFoldersStore folders;
     WorkspaceView view(
-        notes, folders, [] { return false; }, [] { return std::optional<QString>(); });
+        notes, folders, [] { return false; }, [] { return std::optional<QString>(); }, &app);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
 
@@ -205,7 +205,7 @@ TEST(WorkspaceImportTest, InADarkWorkspaceTheFileDialogsAndWhatWentWrongOpenDark
     QWidget window;
     window.setPalette(schemePalette(ColorScheme::light));
     auto* view = new WorkspaceView(
-        notes, folders, [] { return false; }, [] { return std::optional<QString>(); }, &window);
+        notes, folders, [] { return false; }, [] { return std::optional<QString>(); }, &app, &window);
     (new QVBoxLayout(&window))->addWidget(view);
     window.resize(1100, 680);
     window.show();

@@ -36,7 +36,7 @@ TEST(WorkspaceDuringAPull, ListsTheNotesOfALargePullOnceTheyAreAllIn)
 
     WorkspaceFoldersStore folders;
     WorkspaceView workspace(
-        context, folders, [] { return true; }, [] { return std::optional<QString>(); });
+        context, folders, [] { return true; }, [] { return std::optional<QString>(); }, nullptr);
     workspace.resize(900, 600);
     workspace.show();
     int rebuilds = 0;

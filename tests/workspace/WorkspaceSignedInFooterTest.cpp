@@ -30,7 +30,7 @@ protected:
         context().save();
         m_view = std::make_unique<WorkspaceView>(
             context(), m_folders, [] { return false; },
-            [] { return std::optional<QString>(); });
+            [] { return std::optional<QString>(); }, &m_app);
         m_view->resize(1100, 680);
         m_view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));

@@ -30,7 +30,7 @@ protected:
             m_view = std::make_unique<WorkspaceView>(
                 context(), m_folders, [=] { return loginItemEnabled; }, [this] {
                 ++m_registrations;
-                return std::optional<QString>(); });
+                return std::optional<QString>(); }, nullptr);
             m_view->resize(900, 600);
         }
         return *m_view;

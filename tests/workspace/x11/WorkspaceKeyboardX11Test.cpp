@@ -71,7 +71,7 @@ protected:
         context().save();
         m_view = std::make_unique<WorkspaceView>(
             context(), m_folders, [] { return LoginItem::status() == LoginItem::Status::enabled; },
-            [] { return LoginItem::registerItem(); });
+            [] { return LoginItem::registerItem(); }, &m_app);
         // The least size the workspace window allows.
         m_view->setMinimumSize(680, 420);
         m_view->resize(1100, 680);
