@@ -115,8 +115,14 @@ QPoint serverPosition(const QWidget* window)
 
 bool waitUntilPlaced(const QWidget* window)
 {
-    return waitUntil([window] {
-        return window->frameGeometry() != window->geometry() && serverPosition(window) == window->geometry().topLeft();
+    // A frameless window gets no frame to wait for, only its place.
+    const bool framed = !window->windowFlags().testFlag(Qt::FramelessWindowHint);
+    return waitUntil([window, framed] {
+        const QPoint placed = serverPosition(window);
+        // Qt maps points from where its window last heard it was: for a moment after the
+        // window manager takes the window in, that is the corner of the screen.
+        return (!framed || window->frameGeometry() != window->geometry()) && placed == window->geometry().topLeft()
+            && placed == window->mapToGlobal(QPoint());
     },
         waitMs);
 }

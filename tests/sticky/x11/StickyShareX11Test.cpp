@@ -12,6 +12,7 @@
 #include "sticky/StickyWindowController.h"
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
+#include "support/PointerDrag.h"
 #include "support/ProgramRun.h"
 #include "support/TestHome.h"
 
@@ -82,6 +83,7 @@ protected:
         controller.panel()->move(300, 200);
         controller.showWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.panel()));
+        ASSERT_TRUE(test::waitUntilPlaced(controller.panel()));
     }
 
     PersistenceController store {true};

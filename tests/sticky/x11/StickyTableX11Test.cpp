@@ -74,6 +74,7 @@ void openNote(StickyNote& note, StickyControllerTable& table, StickyWindowContro
     table.openSticky(note);
     controller = table.controller(note.objectID().uriString());
     ASSERT_TRUE(controller && QTest::qWaitForWindowExposed(controller->panel()));
+    ASSERT_TRUE(test::waitUntilPlaced(controller->panel()));
     ASSERT_TRUE(test::xdotool({"windowactivate", "--sync", QString::number(controller->panel()->winId())}));
 }
 
