@@ -13,7 +13,7 @@
 namespace norvelle {
 
 ClipListView::ClipListView(QWidget* parent)
-    : QListView(parent)
+    : SpokenListView(parent)
     , m_model(new ClipListModel(this))
 {
     setModel(m_model);
@@ -91,7 +91,7 @@ void ClipListView::placeFocusMark()
 
 void ClipListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QListView::currentChanged(current, previous);
+    SpokenListView::currentChanged(current, previous);
     placeFocusMark();
     // The items' outlines share pixel rows with their neighbours', which Qt would leave undrawn.
     viewport()->update();

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "clipboard/ClipEntry.h"
-
-#include <QListView>
+#include "ui/SpokenListView.h"
 
 #include <optional>
 
@@ -15,7 +14,7 @@ class ClipListModel;
 // pointer users know from the clip lists: the highlight follows the clip under the pointer (by
 // clip id, cleared by any leave or hiding), and a press and release over the same place is a
 // click on the clip pressed, even when clips arrived in between and moved it.
-class ClipListView : public QListView {
+class ClipListView : public SpokenListView {
     Q_OBJECT
 public:
     // The part of an item outside its buttons.

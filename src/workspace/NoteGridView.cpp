@@ -10,7 +10,6 @@
 #include "workspace/WorkspaceNoteListModel.h"
 #include "workspace/WorkspaceView.h"
 
-#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -33,7 +32,7 @@ constexpr int cellReach = 4;
 } // namespace
 
 NoteGridView::NoteGridView(WorkspaceView& workspace, QWidget* parent)
-    : QListView(parent)
+    : SpokenListView(parent)
     , m_workspace(workspace)
     , m_model(new WorkspaceNoteListModel(workspace, this))
 {
@@ -134,7 +133,7 @@ bool NoteGridView::focusFirstNote()
 
 void NoteGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QListView::currentChanged(current, previous);
+    SpokenListView::currentChanged(current, previous);
     m_lastCurrentRow = current.isValid() ? current.row() : -1;
     m_currentId = current.isValid() ? noteAt(current.row()).identity() : QString();
     if (previous.isValid() && previous.row() < count()) {
@@ -146,19 +145,11 @@ void NoteGridView::currentChanged(const QModelIndex& current, const QModelIndex&
 
 void NoteGridView::focusInEvent(QFocusEvent* event)
 {
-    QListView::focusInEvent(event);
+    SpokenListView::focusInEvent(event);
     // A click has just made the note under it current, in sight already.
     if (event->reason() != Qt::MouseFocusReason) {
         scrollIntoSight(currentRow());
     }
-    // After the list's own focus news, which says nothing of the note: a screen reader reads the last.
-    QTimer::singleShot(0, this, [this] {
-        if (QAccessible::isActive() && hasFocus() && currentRow() >= 0) {
-            QAccessibleEvent focused(this, QAccessible::Focus);
-            focused.setChild(currentRow());
-            QAccessible::updateAccessibility(&focused);
-        }
-    });
 }
 
 void NoteGridView::keyPressEvent(QKeyEvent* event)

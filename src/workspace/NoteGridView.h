@@ -1,10 +1,9 @@
 #pragma once
 
+#include "ui/SpokenListView.h"
 #include "workspace/MainSection.h"
 #include "workspace/NoteCellState.h"
 #include "workspace/WorkspaceSortMode.h"
-
-#include <QListView>
 
 #include <memory>
 #include <optional>
@@ -24,7 +23,7 @@ class WorkspaceView;
 // smoothly as ten. The notes are one Tab stop whose keys, current note and selection are the
 // item view's: Return opens the current note, Space checks it in bulk mode, the menu keys open
 // its menu.
-class NoteGridView : public QListView {
+class NoteGridView : public SpokenListView {
     Q_OBJECT
 public:
     static constexpr int padding = 14;

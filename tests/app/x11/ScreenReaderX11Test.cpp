@@ -344,6 +344,42 @@ protected:
         return true;
     }
 
+    // Presses Tab until the reader hears the keyboard reach the control "role<TAB>name"; whether it
+    // did. The news of a list's current item may come with a list's.
+    bool tabOntoTheControl(const std::string& control)
+    {
+        for (int press = 0; press < 30; ++press) {
+            const std::string heard = focusedAfter([] { test::xdotool({"key", "Tab"}); }, 1);
+            if (heard == control || heard.starts_with(control + " | ")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The program started with `texts` copied in turn, each once the clip strip lists the one
+    // before, and the strip closed: the workspace has not shown the clipboard history yet.
+    bool startWithClipsInTheStrip(const QStringList& texts)
+    {
+        start();
+        for (const QString& text : texts) {
+            // A copy made before the program watched the clipboard is copied again; the strip
+            // reads the history as it opens, and is opened again until it lists the clip.
+            QList<Accessible> strip;
+            test::waitUntil([&] {
+                test::runProgram("xclip", {"-selection", "clipboard"}, text.toUtf8());
+                test::xdotool({"key", "super+shift+v"});
+                return test::waitUntil([&] { return listItems(strip = read()).contains(text); }, 3000);
+            },
+                waitMs);
+            if (!listItems(strip).contains(text) || !test::xdotool({"key", "Escape"})) {
+                ADD_FAILURE() << text.toStdString() << " never reached the clip strip";
+                return false;
+            }
+        }
+        return true;
+    }
+
     static QStringList names(const QList<Accessible>& found)
     {
         QStringList names;
@@ -446,19 +482,14 @@ TEST_F(ScreenReaderX11Test, DownAndUpInTheClipStripSayTheClipTheyMoveToAndTabRea
     // The keyboard stays in the search field as the selection moves.
     EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Down", "Down", "Up"}); }, 3),
         "list item\tsecond copied | list item\tfirst copied | list item\tsecond copied");
-    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Tab"}); }, 1), "list\tClips");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Tab"}); }, 2), "list\tClips | list item\tsecond copied");
     EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Down"}); }, 1), "list item\tfirst copied");
 }
 
 TEST_F(ScreenReaderX11Test, HomeAndEndWalkTheClipCardsAndADeletedClipIsAnnouncedWithTheNextOneFocused)
 {
     ASSERT_TRUE(startWithClips({"first copied", "second copied", "third copied"}));
-    // Tab from the Clipboard history button until the cards have the keyboard.
-    std::string heard;
-    for (int press = 0; press < 30 && heard != "list\tClips"; ++press) {
-        heard = focusedAfter([] { test::xdotool({"key", "Tab"}); }, 1);
-    }
-    ASSERT_EQ(heard, "list\tClips");
+    ASSERT_TRUE(tabOntoTheControl("list\tClips"));
     // The first clip copied has stayed current as the others came in above it.
     EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Home"}); }, 1), "list item\tthird copied");
     EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "End"}); }, 1), "list item\tfirst copied");
@@ -476,15 +507,29 @@ TEST_F(ScreenReaderX11Test, HomeAndEndWalkTheClipCardsAndADeletedClipIsAnnounced
 TEST_F(ScreenReaderX11Test, TheMenuKeysOpenAClipCardsMenuOnItsFirstEntryAndTheReaderHearsEachEntry)
 {
     ASSERT_TRUE(startWithClips({"first copied"}));
-    std::string heard;
-    for (int press = 0; press < 30 && heard != "list\tClips"; ++press) {
-        heard = focusedAfter([] { test::xdotool({"key", "Tab"}); }, 1);
-    }
-    ASSERT_EQ(heard, "list\tClips");
+    ASSERT_TRUE(tabOntoTheControl("list\tClips"));
     EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Menu", "Down"}); }, 2),
         "menu item\tNew sticky from this clip | menu item\tCopy this clip");
-    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Escape", "shift+F10"}); }, 2),
-        "list\tClips | menu item\tNew sticky from this clip");
+    // The news of the list, then of its clip.
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Escape"}); }, 2), "list\tClips | list item\tfirst copied");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "shift+F10"}); }, 1), "menu item\tNew sticky from this clip");
+}
+
+// The clipboard history chosen with Space on the sidebar shows its clips while the keyboard stays
+// on the sidebar: the reader hears of no clip until Tab takes the keyboard to them, and then of
+// the list and of the clip the keyboard is on.
+TEST_F(ScreenReaderX11Test, SpaceOnTheClipboardHistoryKeepsTheReaderOnTheSidebarAndTabOntoTheClipsReadsTheCurrentOne)
+{
+    ASSERT_TRUE(startWithClipsInTheStrip({"first copied", "second copied"}));
+    pressUntilRead("super+shift+k", [](const QList<Accessible>& found) { return names(found).contains("Clipboard history"); });
+    ASSERT_EQ(focusedAfter([] { test::xdotool({"key", "Down", "Down", "Down"}); }, 3),
+        "radio button\tPinned | radio button\tRecent | radio button\tClipboard history");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "space", "Down"}); }, 1), "radio button\tArchive");
+    ASSERT_EQ(focusedAfter([] { test::xdotool({"key", "Up"}); }, 1), "radio button\tClipboard history");
+
+    ASSERT_TRUE(tabOntoTheControl("list\tClips"));
+    const QString back = QString::fromStdString(focusedAfter([] { test::xdotool({"key", "shift+Tab", "Tab"}); }, 3));
+    EXPECT_TRUE(back.endsWith("list\tClips | list item\tsecond copied")) << back.toStdString();
 }
 
 TEST_F(ScreenReaderX11Test, TheArrowsHomeAndEndOnTheNotesTellTheReaderEachNoteAndItsPlace)
