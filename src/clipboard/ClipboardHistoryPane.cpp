@@ -10,6 +10,7 @@
 #include "platform/StoredSettings.h"
 #include "platform/UserDefaults.h"
 #include "ui/BadgeLabel.h"
+#include "ui/MenuEntry.h"
 #include "ui/PlainButton.h"
 #include "ui/SchemeColors.h"
 #include "ui/SearchField.h"
@@ -121,7 +122,7 @@ void ClipboardHistoryPane::makeRetentionMenu()
         connect(action, &QAction::triggered, this, [this, raw = mode.rawValue()] { chooseRetention(raw); });
     }
     connect(m_retentionButton, &QAbstractButton::clicked, this, [this] {
-        m_retentionMenu->popup(m_retentionButton->mapToGlobal(QPoint(0, m_retentionButton->height())));
+        popUpMenuFrom(*m_retentionButton, *m_retentionMenu, m_retentionButton->mapToGlobal(QPoint(0, m_retentionButton->height())));
     });
 }
 

@@ -13,6 +13,7 @@
 #include "store/PersistenceController.h"
 #include "store/StickyNote.h"
 #include "ui/KeyboardFocusMark.h"
+#include "ui/MenuEntry.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -52,9 +53,15 @@ void StickyNoteActions::showMoreMenu()
                                                                     .moveToTrash = [this] { deleteNote(); },
                                                                 },
         m_window.panel());
-    // Opened from the keyboard it drops from the button: the pointer may be anywhere.
+    // Opened from the keyboard it drops from the button, the pointer may be anywhere, and starts
+    // on its first entry.
     const QWidget* more = m_window.contentView() ? m_window.contentView()->headerBar().moreButton() : nullptr;
-    menu->popup(more && showsKeyboardFocus(*more) ? more->mapToGlobal(QPoint(0, more->height() + 2)) : QCursor::pos());
+    if (more && showsKeyboardFocus(*more)) {
+        menu->popup(more->mapToGlobal(QPoint(0, more->height() + 2)));
+        menu->setActiveAction(firstEntry(*menu));
+    } else {
+        menu->popup(QCursor::pos());
+    }
 }
 
 void StickyNoteActions::togglePin()

@@ -12,6 +12,7 @@
 #include "sticky/StickyWindowController.h"
 #include "store/NoteTitle.h"
 #include "store/StickyNote.h"
+#include "ui/MenuEntry.h"
 
 #include <QPointer>
 #include <QScrollBar>
@@ -41,7 +42,7 @@ void StickySharing::showShareMenu(QWidget* anchor)
                                          .copyCollaborativeLink = [this] { copyCollaborativeLink(); },
                                      },
         m_window.panel());
-    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height() + 2)));
+    popUpMenuFrom(*anchor, *menu, anchor->mapToGlobal(QPoint(0, anchor->height() + 2)));
 }
 
 void StickySharing::presentSharePicker(ShareKind kind, QWidget* anchor)
@@ -50,8 +51,10 @@ void StickySharing::presentSharePicker(ShareKind kind, QWidget* anchor)
     if (items.isEmpty()) {
         return;
     }
-    ShareSheet::present({.items = std::move(items), .generatedLink = std::nullopt},
-        anchor->mapToGlobal(QPoint(0, anchor->height())), m_window.panel());
+    showMenuFrom(*anchor, [&]() -> QMenu* {
+        return ShareSheet::present({.items = std::move(items), .generatedLink = std::nullopt},
+            anchor->mapToGlobal(QPoint(0, anchor->height())), m_window.panel());
+    });
 }
 
 QList<ShareItem> StickySharing::shareItems(ShareKind kind)

@@ -1,5 +1,7 @@
 #include "ui/MenuEntry.h"
 
+#include "ui/KeyboardFocusMark.h"
+
 #include <QFontMetricsF>
 #include <QMenu>
 
@@ -23,6 +25,24 @@ QAction* firstEntry(const QMenu& menu)
         }
     }
     return nullptr;
+}
+
+void showMenuFrom(const QWidget& opener, const std::function<QMenu*()>& show)
+{
+    // Asked before the menu shows: a menu shown before may take the focus from the opener.
+    const bool fromKeyboard = showsKeyboardFocus(opener);
+    QMenu* shown = show();
+    if (shown && fromKeyboard) {
+        shown->setActiveAction(firstEntry(*shown));
+    }
+}
+
+void popUpMenuFrom(const QWidget& opener, QMenu& menu, QPoint globalPosition)
+{
+    showMenuFrom(opener, [&] {
+        menu.popup(globalPosition);
+        return &menu;
+    });
 }
 
 QString menuEntryTitle(const QMenu& menu, const QString& userText)

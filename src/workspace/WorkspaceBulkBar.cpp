@@ -1,5 +1,6 @@
 #include "workspace/WorkspaceBulkBar.h"
 
+#include "platform/ShareSheet.h"
 #include "store/NoteTrashOperations.h"
 #include "ui/MenuEntry.h"
 #include "ui/PlainButton.h"
@@ -55,7 +56,7 @@ WorkspaceBulkBar::WorkspaceBulkBar(WorkspaceView& workspace, QWidget* parent)
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_workspace.exitSelectionMode(); });
     connect(m_move, &QAbstractButton::clicked, this, [this] {
         fillMoveMenu();
-        m_moveMenu->popup(m_move->mapToGlobal(QPoint(0, m_move->height())));
+        popUpMenuFrom(*m_move, *m_moveMenu, m_move->mapToGlobal(QPoint(0, m_move->height())));
     });
     connect(m_trash, &QAbstractButton::clicked, this, [this] {
         WorkspaceBulkActions::runBulkOperation(m_workspace, NoteTrashOperations::moveNotesToTrash);
@@ -63,7 +64,9 @@ WorkspaceBulkBar::WorkspaceBulkBar(WorkspaceView& workspace, QWidget* parent)
     connect(m_restore, &QAbstractButton::clicked, this, [this] { WorkspaceBulkActions::restoreSelectedNotes(m_workspace); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { m_workspace.setConfirmBulkPermanentDelete(true); });
     connect(m_share, &QAbstractButton::clicked, this, [this] {
-        WorkspaceBulkActions::shareSelectedNotes(m_workspace, m_share->mapToGlobal(QPoint(0, m_share->height())), this);
+        showMenuFrom(*m_share, [this] {
+            return WorkspaceBulkActions::shareSelectedNotes(m_workspace, m_share->mapToGlobal(QPoint(0, m_share->height())), this);
+        });
     });
     connect(m_selectAll, &QAbstractButton::clicked, this, [this] { WorkspaceBulkActions::selectAll(m_workspace); });
     fillMoveMenu();

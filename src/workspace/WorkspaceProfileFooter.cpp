@@ -7,6 +7,7 @@
 #include "core/AppDelegating.h"
 #include "platform/StoredSettings.h"
 #include "ui/IsolatedText.h"
+#include "ui/MenuEntry.h"
 #include "ui/NorvelleAppearancePreference.h"
 #include "ui/PlainButton.h"
 #include "ui/SchemeColors.h"
@@ -73,8 +74,9 @@ WorkspaceProfileFooter::WorkspaceProfileFooter(WorkspaceView& workspace, QWidget
     layout->setSpacing(6);
     m_menu = new QMenu(this);
     m_profile = new ProfileMenuButton(this);
-    connect(static_cast<QAbstractButton*>(m_profile), &QAbstractButton::clicked, this,
-        [this] { profileMenu()->popup(m_profile->mapToGlobal(QPoint(0, 0)) - QPoint(0, profileMenu()->sizeHint().height())); });
+    connect(static_cast<QAbstractButton*>(m_profile), &QAbstractButton::clicked, this, [this] {
+        popUpMenuFrom(*m_profile, *profileMenu(), m_profile->mapToGlobal(QPoint(0, 0)) - QPoint(0, profileMenu()->sizeHint().height()));
+    });
     m_signIn = new PlainButton(QStringLiteral("Sign in or sign up"),
         {.font = viewFont(12, QFont::DemiBold), .color = &SchemeColors::label, .symbol = QStringLiteral("person.crop.circle.badge.plus"), .symbolSize = 15, .padding = QMargins(0, 5, 0, 5), .minimumHeight = 30, .symbolColor = &SchemeColors::accent, .symbolSpacing = 7, .alignment = Qt::AlignLeft},
         this);

@@ -3,6 +3,7 @@
 #include "core/AppDelegating.h"
 #include "sticky/NoteFileOperations.h"
 #include "ui/ChoiceGroup.h"
+#include "ui/MenuEntry.h"
 #include "ui/OneTabStopButtons.h"
 #include "ui/PlainButton.h"
 #include "ui/RoundedSurface.h"
@@ -133,7 +134,7 @@ WorkspaceToolbar::WorkspaceToolbar(WorkspaceView& workspace, QWidget* parent)
     m_sortMenu = new QMenu(this);
     connect(m_sort, &QAbstractButton::clicked, this, [this] {
         fillSortMenu();
-        m_sortMenu->popup(m_sort->mapToGlobal(QPoint(0, m_sort->height())));
+        popUpMenuFrom(*m_sort, *m_sortMenu, m_sort->mapToGlobal(QPoint(0, m_sort->height())));
     });
     group->addWidget(m_sort);
 
@@ -147,7 +148,7 @@ WorkspaceToolbar::WorkspaceToolbar(WorkspaceView& workspace, QWidget* parent)
         m_newNoteMenu->addAction(noteTemplate.name, [this, text = noteTemplate.makeNoteText()] { createNote(text); });
     }
     connect(m_newNote, &QAbstractButton::clicked, this,
-        [this] { m_newNoteMenu->popup(m_newNote->mapToGlobal(QPoint(0, m_newNote->height()))); });
+        [this] { popUpMenuFrom(*m_newNote, *m_newNoteMenu, m_newNote->mapToGlobal(QPoint(0, m_newNote->height()))); });
     auto* dimmed = new QGraphicsOpacityEffect(m_newNote);
     m_newNote->setGraphicsEffect(dimmed);
     group->addWidget(m_newNote);

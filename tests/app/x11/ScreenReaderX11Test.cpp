@@ -532,6 +532,17 @@ TEST_F(ScreenReaderX11Test, SpaceOnTheClipboardHistoryKeepsTheReaderOnTheSidebar
     EXPECT_TRUE(back.endsWith("list\tClips | list item\tsecond copied")) << back.toStdString();
 }
 
+// The history's Keep button, pressed from the keyboard, opens its menu on its first entry.
+TEST_F(ScreenReaderX11Test, SpaceOnTheKeepButtonOpensItsMenuOnItsFirstEntry)
+{
+    ASSERT_TRUE(startWithClips({"first copied"}));
+    ASSERT_TRUE(tabOntoTheControl("push button\tKeep: 7 days"));
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "space", "Down"}); }, 2),
+        "menu item\tUntil you quit Norvelle | menu item\t24 hours");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Escape", "space"}); }, 2),
+        "push button\tKeep: 7 days | menu item\tUntil you quit Norvelle");
+}
+
 TEST_F(ScreenReaderX11Test, TheArrowsHomeAndEndOnTheNotesTellTheReaderEachNoteAndItsPlace)
 {
     openNotesAsRows();
@@ -579,6 +590,19 @@ TEST_F(ScreenReaderX11Test, TheMenuKeysOpenANotesMenuOnItsFirstEntryAndTheReader
     EXPECT_EQ(shiftF10, QStringList({"menu item, Open sticky, 1 of 3"})) << shiftF10.join(" / ").toStdString();
 }
 
+// The toolbar's Sort and New note buttons, pressed from the keyboard, open their menus on their
+// first entries; Escape gives the keyboard back to the button.
+TEST_F(ScreenReaderX11Test, TheToolbarsMenuButtonsPressedFromTheKeyboardOpenOnTheirFirstEntry)
+{
+    openNotesAsRows();
+    const QString toSort = QString::fromStdString(focusedAfter([] { test::xdotool({"key", "ctrl+f", "Tab", "Tab", "Tab", "Tab"}); }, 5));
+    ASSERT_TRUE(toSort.endsWith("push button\tSort by Date modified")) << toSort.toStdString();
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "space", "Down"}); }, 2),
+        "menu item\tDate modified | menu item\tDate created");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Escape", "Tab", "space"}); }, 3),
+        "push button\tSort by Date modified | push button\tNew note | menu item\tNew Note");
+}
+
 TEST_F(ScreenReaderX11Test, SpaceInBulkModeChecksTheCurrentNoteAndTheReaderSeesIt)
 {
     openNotesAsRows();
@@ -608,6 +632,20 @@ TEST_F(ScreenReaderX11Test, TheStickyHeaderAndPillNameTheirSymbolButtons)
         EXPECT_FALSE(button.name.trimmed().isEmpty()) << "a button without a name at depth " << button.depth;
     }
     EXPECT_EQ(rolesNamed(sticky, "Pin"), QStringList({"check box"}));
+}
+
+// The note's Share and More buttons, pressed from the keyboard, open their menus on their first
+// entries, and so does the share sheet an entry chosen with Return opens.
+TEST_F(ScreenReaderX11Test, TheStickysMenuButtonsPressedFromTheKeyboardOpenOnTheirFirstEntry)
+{
+    start();
+    pressUntilRead("super+shift+n", [](const QList<Accessible>& found) { return names(showingButtons(found)).contains("Paper color"); });
+    ASSERT_EQ(focusedAfter([] { test::xdotool({"key", "F6", "Tab", "Tab"}); }, 3),
+        "push button\tClose | push button\tMinimize | push button\tShare");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "space"}); }, 1), "menu item\tShare Note Text");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Return"}); }, 1), "menu item\tCopy");
+    EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "Escape", "Tab", "Tab", "space"}); }, 3),
+        "check box\tPin | push button\tMore | menu item\tDuplicate Note");
 }
 
 TEST_F(ScreenReaderX11Test, TheFormatPopoverTheTransparencyAndThePaperNameEveryControlAsAPersonWould)

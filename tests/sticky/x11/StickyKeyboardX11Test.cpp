@@ -113,9 +113,10 @@ TEST_F(StickyKeyboardX11Test, TheMoreMenuArchivesTheNoteFromTheKeyboardWhileTabI
     type("2 ");
     ASSERT_TRUE(storedTextBecomes("Milk\t2 eggs")) << stored().plainText.toStdString();
 
-    // Close, minimise, share, pin, then "…": its menu opens, and the second row down archives.
+    // Close, minimise, share, pin, then "…": its menu opens on its first entry, Duplicate, and
+    // the next one down archives.
     press("ctrl+Tab Tab Tab Tab Tab Return");
-    press("Down Down Return");
+    press("Down Return");
     EXPECT_TRUE(test::waitUntil([] { return stored().isArchived; }, waitMs));
     EXPECT_TRUE(test::waitUntil([&] { return !visibleWindows(".*").contains(m_window); }, waitMs)) << "archiving closes the note";
     EXPECT_EQ(stored().plainText, "Milk\t2 eggs");
