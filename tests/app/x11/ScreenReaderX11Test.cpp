@@ -591,10 +591,16 @@ TEST_F(ScreenReaderX11Test, TheMenuKeysOpenANotesMenuOnItsFirstEntryAndTheReader
 }
 
 // The toolbar's Sort and New note buttons, pressed from the keyboard, open their menus on their
-// first entries; Escape gives the keyboard back to the button.
+// first entries; Escape gives the keyboard back to the button. Pressed as by a click, the menu
+// starts on no entry.
 TEST_F(ScreenReaderX11Test, TheToolbarsMenuButtonsPressedFromTheKeyboardOpenOnTheirFirstEntry)
 {
     openNotesAsRows();
+    read(QStringLiteral("Sort by Date modified"));
+    QList<Accessible> clicked;
+    ASSERT_TRUE(test::waitUntil([&] { return namesIn(clicked = read(), "menu item", "showing").contains("Date created"); }, waitMs));
+    EXPECT_EQ(namesIn(clicked, "menu item", "focused"), QStringList());
+    ASSERT_TRUE(test::xdotool({"key", "Escape"}));
     const QString toSort = QString::fromStdString(focusedAfter([] { test::xdotool({"key", "ctrl+f", "Tab", "Tab", "Tab", "Tab"}); }, 5));
     ASSERT_TRUE(toSort.endsWith("push button\tSort by Date modified")) << toSort.toStdString();
     EXPECT_EQ(focusedAfter([] { test::xdotool({"key", "space", "Down"}); }, 2),
