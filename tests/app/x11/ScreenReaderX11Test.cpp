@@ -613,6 +613,8 @@ TEST_F(ScreenReaderX11Test, SpaceInBulkModeChecksTheCurrentNoteAndTheReaderSeesI
 {
     openNotesAsRows();
     read(QStringLiteral("Select"));
+    // The reader's press is a click Qt makes a moment later: the keys wait for the bulk bar.
+    ASSERT_TRUE(test::waitUntil([&] { return names(showingButtons(read())).contains("Select All"); }, waitMs));
     const auto checkedNotes = [](const QList<Accessible>& found) { return namesIn(found, "list item", "checked"); };
     QList<Accessible> found;
     ASSERT_TRUE(test::xdotool({"key", "Down", "space"}));
