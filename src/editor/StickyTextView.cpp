@@ -5,6 +5,7 @@
 #include "editor/StickyTextAccessible.h"
 #include "rtf/ParagraphContinuation.h"
 #include "rtf/PlaceholderMark.h"
+#include "ui/MenuEntry.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <memory>
 
@@ -254,8 +256,13 @@ void StickyTextView::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = standard.get();
     if (m_delegate)
         menu = m_delegate->contextMenu(standard.get(), cursorForPosition(event->pos()).position());
-    if (menu)
+    if (menu) {
+        // Opened by the menu key it starts on its first entry, as a menu a key opens does: a
+        // screen reader, which follows the entry the keyboard is on, reads it as it opens.
+        if (event->reason() == QContextMenuEvent::Keyboard)
+            QTimer::singleShot(0, menu, [menu] { menu->setActiveAction(firstEntry(*menu)); });
         menu->exec(event->globalPos());
+    }
     if (menu != standard.get())
         delete menu;
 }

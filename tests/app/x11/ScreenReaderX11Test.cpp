@@ -656,6 +656,17 @@ TEST_F(ScreenReaderX11Test, TheStickysMenuButtonsPressedFromTheKeyboardOpenOnThe
         "check box\tPin | push button\tMore | menu item\tDuplicate Note");
 }
 
+// The menu key in a note's text opens the text's menu on its first entry, so that it is read as
+// it opens.
+TEST_F(ScreenReaderX11Test, TheMenuKeyInANotesTextOpensItsMenuOnItsFirstEntry)
+{
+    start();
+    pressUntilRead("super+shift+n", [](const QList<Accessible>& found) { return names(showingButtons(found)).contains("Paper color"); });
+    ASSERT_TRUE(test::xdotool({"type", "--delay", "40", "menu words"}));
+    const std::string opened = focusedAfter([] { test::xdotool({"key", "ctrl+a", "Menu"}); }, 1);
+    EXPECT_EQ(opened.rfind("menu item\t", 0), 0u) << opened;
+}
+
 TEST_F(ScreenReaderX11Test, TheFormatPopoverTheTransparencyAndThePaperNameEveryControlAsAPersonWould)
 {
     start();
