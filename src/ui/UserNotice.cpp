@@ -53,7 +53,9 @@ void keepClearOfTheActiveWindow(QMessageBox& box)
     if (!typing || typing == &box) {
         return;
     }
-    const QRect keepClear = typing->frameGeometry();
+    // Qt can hold a frame narrower than the window itself, measured before the window manager
+    // took the window in: the window's own area is kept clear whatever that frame says.
+    const QRect keepClear = typing->frameGeometry().united(typing->geometry());
     QRect frame = box.frameGeometry();
     if (!box.isVisible()) {
         box.adjustSize();

@@ -161,12 +161,14 @@ bool drag(QWidget* pressed, const std::function<QPoint()>& where, QPoint offset,
         movePointer(from + offset * step / 10);
         QTest::qWait(20);
     }
-    bool done = waitUntil(arrived, 300);
-    for (int nudge = 0; !done && nudge < 8; ++nudge) {
+    // A busy window manager can take the drag over seconds after the press: the button stays down
+    // until it has (a release before then ends the drag where it began), the pointer nudging it on.
+    const auto nudged = [&] {
         movePointer(from + offset + QPoint(1, 1));
         movePointer(from + offset);
-        done = waitUntil(arrived, 300);
-    }
+        return waitUntil(arrived, 300);
+    };
+    const bool done = waitUntil(arrived, 300) || waitUntil(nudged, waitMs);
     xdotool({"mouseup", "1"});
     return done;
 }

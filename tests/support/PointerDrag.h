@@ -42,8 +42,8 @@ bool waitUntilPlaced(const QWidget* window);
 bool pressOn(QWidget* target, const std::function<QPoint()>& where);
 
 // Drags with the real pointer from `where()` by `offset` and lets go once `arrived()` holds or
-// the tries run out; returns whether it held. The window manager follows the pointer only from
-// when it has taken the move request, so the pointer is nudged at the end until it has.
+// the wait for it runs out; returns whether it held. The window manager follows the pointer only
+// from when it has taken the move request, so the pointer is nudged at the end until it has.
 bool drag(QWidget* pressed, const std::function<QPoint()>& where, QPoint offset, const std::function<bool()>& arrived);
 
 } // namespace norvelle::test

@@ -799,7 +799,9 @@ TEST_F(StickyControlsX11Test, AnImagePastedAloneIsRefusedByANoticeInFrontWithThe
     },
         waitMs))
         << "the paste said nothing";
-    EXPECT_FALSE(notice->frameGeometry().intersects(sticky->panel()->frameGeometry()));
+    // A note has no frame: Qt may still hold one it measured before the window manager took the
+    // note in.
+    EXPECT_FALSE(notice->frameGeometry().intersects(sticky->panel()->geometry()));
     // It has the keyboard, so Tab and Return reach its button; the note stays below it when
     // clicked, and has the keyboard back once it is closed.
     const auto hasTheKeyboard = [](const QWidget* window) {
@@ -809,8 +811,9 @@ TEST_F(StickyControlsX11Test, AnImagePastedAloneIsRefusedByANoticeInFrontWithThe
     // Another note moved over it and clicked where the notice leaves it bare.
     QWidget* otherNote = other->panel();
     otherNote->move(notice->frameGeometry().topLeft() - QPoint(40, 40));
-    ASSERT_TRUE(test::waitUntil([&] { return otherNote->frameGeometry().intersects(notice->frameGeometry()); }, waitMs));
-    clickAt(otherNote->frameGeometry().bottomRight() + QPoint(-20, -120));
+    ASSERT_TRUE(test::waitUntil([&] { return otherNote->geometry().intersects(notice->frameGeometry()); }, waitMs));
+    ASSERT_TRUE(test::waitUntilPlaced(otherNote));
+    clickAt(otherNote->geometry().bottomRight() + QPoint(-20, -120));
     ASSERT_TRUE(test::waitUntil([&] { return otherNote->isActiveWindow(); }, waitMs));
     EXPECT_TRUE(test::waitUntil([&] { return isStackedAbove(notice->winId(), otherNote->winId()); }, waitMs));
     clickOn(&textView());
